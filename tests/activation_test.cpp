@@ -29,7 +29,7 @@ class Activation : public ::testing::Test {
 protected:
     vt::TempDir dir;
 
-    void SetUp() override { vt::reset_run_state(ini_path(), kPageMain); }
+    void SetUp() override { vt::reset_run_state(ini_path(), VL_PAGE_MAIN); }
 
     std::string ini_path() const { return dir.file("vorla.ini"); }
     bool file_written() const { return vt::file_exists(ini_path()); }
@@ -85,7 +85,7 @@ TEST_F(Activation, UnknownIdsAndSlidersOnlyRebuild) {
         SetUp();
         press(id);
         EXPECT_TRUE(vl.running) << id;
-        EXPECT_EQ(vl.page, kPageMain) << id;
+        EXPECT_EQ(vl.page, VL_PAGE_MAIN) << id;
         EXPECT_EQ(vl.settings.scale, 3) << id;
         EXPECT_EQ(vl.settings.players, 2) << id;
         EXPECT_FALSE(file_written()) << id;
@@ -99,14 +99,14 @@ TEST_F(Activation, PageChangesResetCaptureAndFocus) {
         int32_t to;
         int32_t focus_after;  // -1: the focus index is left alone
     } cases[] = {
-        {"settings", kPageMain, kPageSettings, 0},
-        {"input", kPageMain, kPageKeyboard, 0},
-        {"online", kPageMain, kPageOnline, 0},
-        {"tab_controller", kPageKeyboard, kPageController, -1},
-        {"tab_keyboard", kPageController, kPageKeyboard, -1},
-        {"tab_keyboard", kPageKeyboard, kPageKeyboard, -1},
-        {"back", kPageSettings, kPageMain, 0},
-        {"done", kPageController, kPageMain, 0},
+        {"settings", VL_PAGE_MAIN, VL_PAGE_SETTINGS, 0},
+        {"input", VL_PAGE_MAIN, VL_PAGE_KEYBOARD, 0},
+        {"online", VL_PAGE_MAIN, VL_PAGE_ONLINE, 0},
+        {"tab_controller", VL_PAGE_KEYBOARD, VL_PAGE_CONTROLLER, -1},
+        {"tab_keyboard", VL_PAGE_CONTROLLER, VL_PAGE_KEYBOARD, -1},
+        {"tab_keyboard", VL_PAGE_KEYBOARD, VL_PAGE_KEYBOARD, -1},
+        {"back", VL_PAGE_SETTINGS, VL_PAGE_MAIN, 0},
+        {"done", VL_PAGE_CONTROLLER, VL_PAGE_MAIN, 0},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -141,7 +141,7 @@ TEST_F(Activation, OnlineCardRefillsTheFieldsAndTheRole) {
 }
 
 TEST_F(Activation, BackCommitsTheFieldsAndEndsEditing) {
-    vl.page = kPageOnline;
+    vl.page = VL_PAGE_ONLINE;
     vl.editing_field = kFieldPort;
     std::snprintf(vl.fields[kFieldPort], sizeof vl.fields[0], "%s", "6000");
     press("back");
@@ -150,7 +150,7 @@ TEST_F(Activation, BackCommitsTheFieldsAndEndsEditing) {
     EXPECT_TRUE(file_written());
     // Even from the input pages, leaving writes the file.
     SetUp();
-    vl.page = kPageKeyboard;
+    vl.page = VL_PAGE_KEYBOARD;
     press("done");
     EXPECT_TRUE(file_written());
 }
@@ -190,8 +190,8 @@ TEST_F(Activation, ResetDependsOnThePage) {
         const char *note;
         bool keys_reset;
     } cases[] = {
-        {kPageKeyboard, "Keyboard reset to defaults", true},
-        {kPageController, "Controller reset to defaults", false},
+        {VL_PAGE_KEYBOARD, "Keyboard reset to defaults", true},
+        {VL_PAGE_CONTROLLER, "Controller reset to defaults", false},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -212,7 +212,7 @@ TEST_F(Activation, ResetDependsOnThePage) {
 }
 
 TEST_F(Activation, ConfirmationDialogOpensOnNoAndNoClosesIt) {
-    vl.page = kPageSettings;
+    vl.page = VL_PAGE_SETTINGS;
     press("save_import");
     EXPECT_TRUE(vl.confirm_open);
     EXPECT_EQ(vl.focus, 1);
@@ -230,11 +230,11 @@ TEST_F(Activation, BindingsStartACaptureWithoutRebuilding) {
         bool controller_open;
         bool captures;
     } cases[] = {
-        {kPageKeyboard, 0, false, true},  // the keyboard never needs a controller
-        {kPageController, 1, false, true},
-        {kPageController, -1, true, true},
-        {kPageController, 0, true, false},  // the override wins over an open controller
-        {kPageController, -1, false, false},
+        {VL_PAGE_KEYBOARD, 0, false, true},  // the keyboard never needs a controller
+        {VL_PAGE_CONTROLLER, 1, false, true},
+        {VL_PAGE_CONTROLLER, -1, true, true},
+        {VL_PAGE_CONTROLLER, 0, true, false},  // the override wins over an open controller
+        {VL_PAGE_CONTROLLER, -1, false, false},
     };
     // Only compared with null here; never handed to SDL.
     alignas(8) static char stand_in_controller[8];
@@ -277,7 +277,7 @@ TEST_F(Activation, TextFieldsStartTypingOrOpenTheKeypad) {
     };
     for (const Case &c : cases) {
         SetUp();
-        vl.page = kPageOnline;
+        vl.page = VL_PAGE_ONLINE;
         vl_widget field = make_widget("a_field", kTextField);
         field.index = c.field;
         show(field);
@@ -294,7 +294,7 @@ TEST_F(Activation, TextFieldsStartTypingOrOpenTheKeypad) {
 }
 
 TEST_F(Activation, PressingAnotherFieldCommitsTheOneBeingTyped) {
-    vl.page = kPageOnline;
+    vl.page = VL_PAGE_ONLINE;
     vl.editing_field = kFieldPort;
     std::snprintf(vl.fields[kFieldPort], sizeof vl.fields[0], "%s", "6001");
     vl_widget name = make_widget("online_name", kTextField);
@@ -323,7 +323,7 @@ TEST_F(Activation, KeypadKeysEditItsField) {
     };
     for (const Case &c : cases) {
         SetUp();
-        vl.page = kPageOnline;
+        vl.page = VL_PAGE_ONLINE;
         vl.keypad_field = c.field;
         std::snprintf(vl.fields[c.field], sizeof vl.fields[0], "%s", c.start);
         press(c.key);

@@ -273,7 +273,7 @@ SDL_Event axis_event(uint8_t axis, int16_t value) {
 }
 
 TEST(PadRules, AButtonWithoutANameIsRejectedAndTheCaptureGoesOn) {
-    vl.page = kPageController;
+    vl.page = VL_PAGE_CONTROLLER;
     vl.capture = 3;
     vl.note[0] = '\0';
     const SDL_Event e = button_event(200);
@@ -295,7 +295,7 @@ TEST(PadRules, StickDuringACaptureMovesNothingButStillLatches) {
     vl.widgets[1].id = "right";
     vl.widgets[1].x = 300;
     vl.focus = 0;
-    vl.page = kPageKeyboard;
+    vl.page = VL_PAGE_KEYBOARD;
     vl.stick_latch[0] = vl.stick_latch[1] = 0;
 
     vl.capture = 0;
@@ -323,7 +323,7 @@ TEST(PadRules, AWithAnEmptyListActivatesNothing) {
     vl.widget_count = 0;
     vl.capture = -1;
     vl.keypad_field = -1;
-    vl.page = kPageMain;
+    vl.page = VL_PAGE_MAIN;
     vl.running = true;
     vl.activated_by_pad = false;
     const SDL_Event e = button_event(SDL_CONTROLLER_BUTTON_A);

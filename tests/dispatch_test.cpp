@@ -397,7 +397,7 @@ protected:
         default_settings(&vl.settings);
         std::snprintf(vl.settings_path, sizeof vl.settings_path, "%s", dir_.file("vorla.ini").c_str());
         vl.window = nullptr;
-        vl.page = kPageSettings;
+        vl.page = VL_PAGE_SETTINGS;
         vl.capture = -1;
         vl.editing_field = -1;
         vl.keypad_field = -1;
@@ -511,7 +511,7 @@ TEST_F(PointerList, EscapeOnTheMainPageClosesAnOpenOverlayInsteadOfQuitting) {
     };
     const Case cases[] = {{"confirmation dialog", true, -1}, {"keypad", false, 2}};
     for (const Case &c : cases) {
-        vl.page = kPageMain;
+        vl.page = VL_PAGE_MAIN;
         vl.confirm_open = c.confirm_open;
         vl.keypad_field = c.keypad_field;
         std::snprintf(vl.keypad_backup, sizeof vl.keypad_backup, "%s", "47900");

@@ -185,7 +185,7 @@ TEST_F(FillShapes, DimmingLayerMatchesAWholeFrameBlendAroundThePanel) {
     const SDL_Rect keypad_panel{250, 120, 460, 330}, confirm_panel{250, 226, 460, 168};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        vl.page = kPageOnline;
+        vl.page = VL_PAGE_ONLINE;
         std::snprintf(vl.fields[1], sizeof vl.fields[1], "192.168.1.20");
         std::snprintf(vl.fields[2], sizeof vl.fields[2], "47900");
         vl.confirm_open = c.confirm;

@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         default_settings(&vl.settings);
         std::snprintf(vl.settings_path, sizeof vl.settings_path, "%s", ini().c_str());
-        vl.page = kPageSettings;
+        vl.page = VL_PAGE_SETTINGS;
         vl.editing_field = -1;
         vl.keypad_field = -1;
         vl.capture = -1;

@@ -49,10 +49,10 @@ TEST_F(FrameAllocations, SteadyFramesOfEveryPageAllocateNothing) {
         int32_t keypad;
     };
     const Case cases[] = {
-        {"main", kPageMain, false, -1},         {"keyboard", kPageKeyboard, false, -1},
-        {"controller", kPageController, false, -1}, {"online", kPageOnline, false, -1},
-        {"settings", kPageSettings, false, -1}, {"keypad", kPageOnline, false, 1},
-        {"confirmation and keypad", kPageSettings, true, 2},
+        {"main", VL_PAGE_MAIN, false, -1},         {"keyboard", VL_PAGE_KEYBOARD, false, -1},
+        {"controller", VL_PAGE_CONTROLLER, false, -1}, {"online", VL_PAGE_ONLINE, false, -1},
+        {"settings", VL_PAGE_SETTINGS, false, -1}, {"keypad", VL_PAGE_ONLINE, false, 1},
+        {"confirmation and keypad", VL_PAGE_SETTINGS, true, 2},
     };
     vl.status.state = 2;
     vl.status.percent = 57;

@@ -16,7 +16,7 @@ class LobbyActions : public ::testing::Test {
 protected:
     vt::TempDir dir;
 
-    void SetUp() override { vt::reset_run_state(ini_path(), kPageOnline); }
+    void SetUp() override { vt::reset_run_state(ini_path(), VL_PAGE_ONLINE); }
 
     std::string ini_path() const { return dir.file("vorla.ini"); }
     std::string ini() const { return vt::read_file(ini_path()); }
@@ -141,7 +141,7 @@ TEST_F(LobbyActions, TransportAndRoleChoices) {
 
 TEST_F(LobbyActions, AddressRowsPickOnlyExistingAddresses) {
     // Off the online page, so that the rebuild's focus-follows-pick rule stays out of it.
-    vl.page = kPageMain;
+    vl.page = VL_PAGE_MAIN;
     std::snprintf(vl.online.addresses[0], sizeof vl.online.addresses[0], "%s", "192.168.1.20");
     std::snprintf(vl.online.addresses[1], sizeof vl.online.addresses[1], "%s", "fd00::20");
     struct Case {

@@ -54,7 +54,7 @@ TEST_F(Lobby, StartRule) {
                                  std::to_string(c.slots[1]) + std::to_string(c.slots[2]) + std::to_string(c.slots[3]);
         EXPECT_EQ(start_allowed(), c.start) << name;
         EXPECT_EQ(connected_slots(), c.connected) << name;
-        vl.page = kPageOnline;
+        vl.page = VL_PAGE_ONLINE;
         vl.keypad_field = -1;
         vl.confirm_open = false;
         build_page();
@@ -70,7 +70,7 @@ TEST_F(Lobby, ReadyReadsCancelOnlyForTheLocalReadySlot) {
         {1, 0, 3, true},  {3, 2, 3, true},   {1, 0, 2, false}, {4, 0, 3, false},
         {1, -1, 3, false}, {1, 5, 3, false}, {1, 4, 3, false}, {0, 1, 3, true},
     };
-    vl.page = kPageOnline;
+    vl.page = VL_PAGE_ONLINE;
     vl.keypad_field = -1;
     vl.confirm_open = false;
     for (const Case &c : cases) {

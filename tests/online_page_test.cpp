@@ -325,7 +325,7 @@ TEST(OnlinePage, DelaySliderAboveItsMaximumPaintsAsAtTheMaximum) {
         vt::TempDir dir;
         const std::string ini = dir.file("vorla.ini");
         vt::write_file(ini, "[link]\r\nplayers=2\r\ndelay=" + std::to_string(delay) + "\r\n");
-        vl_set_start_page(kPageOnline);
+        vl_set_start_page(VL_PAGE_ONLINE);
         vt::Host host;
         host.max_calls = 50;
         host.status = [&](vl_status &, int call) {
@@ -338,7 +338,7 @@ TEST(OnlinePage, DelaySliderAboveItsMaximumPaintsAsAtTheMaximum) {
             vt::push_quit();
         };
         vt::run_host(ini, host);
-        vl_set_start_page(kPageMain);
+        vl_set_start_page(VL_PAGE_MAIN);
         file_after = vt::read_file(ini);
     };
     Shot at_limit, above;

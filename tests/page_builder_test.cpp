@@ -19,7 +19,7 @@ namespace {
 class Builder : public testing::Test {
 protected:
     void SetUp() override {
-        vl.page = kPageMain;
+        vl.page = VL_PAGE_MAIN;
         vl.keypad_field = -1;
         vl.confirm_open = false;
         vl.widget_count = 0;
@@ -180,7 +180,7 @@ TEST_F(Builder, InputPagesLayout) {
     controller.push_back({"deadzone", kSlider, 398, 502, 210, 22, "", 0, 0, -1, 0, 1, 0});
     controller.push_back(done);
 
-    vl.page = kPageKeyboard;
+    vl.page = VL_PAGE_KEYBOARD;
     build_page();
     {
         SCOPED_TRACE("keyboard");
@@ -189,7 +189,7 @@ TEST_F(Builder, InputPagesLayout) {
         EXPECT_TRUE(on("tab_keyboard"));
         EXPECT_FALSE(on("tab_controller"));
     }
-    vl.page = kPageController;
+    vl.page = VL_PAGE_CONTROLLER;
     vl.settings.stick_as_dpad = 1;
     build_page();
     {
@@ -211,7 +211,7 @@ TEST_F(Builder, ResetButtonGrowsLeftWithItsLabel) {
         int32_t page;
         const char *text;
         int32_t x, w;  // with the font's advances of the reference design
-    } cases[] = {{kPageKeyboard, "Reset keyboard", 790, 142}, {kPageController, "Reset controller", 784, 148}};
+    } cases[] = {{VL_PAGE_KEYBOARD, "Reset keyboard", 790, 142}, {VL_PAGE_CONTROLLER, "Reset controller", 784, 148}};
     bool reference_widths = true;
     for (const Case &c : cases) {
         vl.page = c.page;
@@ -223,8 +223,8 @@ TEST_F(Builder, ResetButtonGrowsLeftWithItsLabel) {
         EXPECT_EQ(w->y, 16);
         EXPECT_EQ(w->w, t + 32) << c.text;
         EXPECT_EQ(w->h, 32);
-        reference_widths = reference_widths && t == (c.page == kPageKeyboard ? 110 : 116);
-        if (t == (c.page == kPageKeyboard ? 110 : 116)) {
+        reference_widths = reference_widths && t == (c.page == VL_PAGE_KEYBOARD ? 110 : 116);
+        if (t == (c.page == VL_PAGE_KEYBOARD ? 110 : 116)) {
             EXPECT_EQ(w->x, c.x);
             EXPECT_EQ(w->w, c.w);
         }
@@ -235,7 +235,7 @@ TEST_F(Builder, ResetButtonGrowsLeftWithItsLabel) {
 }
 
 TEST_F(Builder, SettingsPageLayout) {
-    vl.page = kPageSettings;
+    vl.page = VL_PAGE_SETTINGS;
     build_page();
     expect_rows({
         {"back", kButton, 28, 16, 96, 32, "< Back", 0, 0, -1, 0, 0, 0},
@@ -259,7 +259,7 @@ TEST_F(Builder, SettingsPageLayout) {
 }
 
 TEST_F(Builder, SettingsPageChoicesFollowTheSettings) {
-    vl.page = kPageSettings;
+    vl.page = VL_PAGE_SETTINGS;
     const char *sizes[] = {"size1", "size2", "size3", "size4", "size5", "size6"};
     const char *scalings[] = {"scale_integer", "scale_fit", "scale_stretch"};
     struct Case {
@@ -286,7 +286,7 @@ TEST_F(Builder, SettingsPageChoicesFollowTheSettings) {
 }
 
 TEST_F(Builder, SaveButtonsNeedAUsableRom) {
-    vl.page = kPageSettings;
+    vl.page = VL_PAGE_SETTINGS;
     struct Case {
         const char *path;
         int32_t rom_ok;
@@ -301,7 +301,7 @@ TEST_F(Builder, SaveButtonsNeedAUsableRom) {
 }
 
 TEST_F(Builder, OnlinePageLayout) {
-    vl.page = kPageOnline;
+    vl.page = VL_PAGE_ONLINE;
     std::strcpy(vl.online.addresses[0], "192.168.1.20");
     std::strcpy(vl.online.addresses[1], "fd00::20");
     build_page();
@@ -340,7 +340,7 @@ TEST_F(Builder, OnlinePageLayout) {
 }
 
 TEST_F(Builder, PortRuleDecidesTheHostAndJoinButtons) {
-    vl.page = kPageOnline;
+    vl.page = VL_PAGE_ONLINE;
     struct Case {
         const char *port;
         bool valid;
@@ -370,7 +370,7 @@ TEST_F(Builder, PortRuleDecidesTheHostAndJoinButtons) {
 }
 
 TEST_F(Builder, LobbyStatesLockTheSetUpAndOpenTheLobbyButtons) {
-    vl.page = kPageOnline;
+    vl.page = VL_PAGE_ONLINE;
     std::strcpy(vl.online.address, "10.1.1.1");
     const char *set_up[] = {"online_name", "online_addr", "online_port", "online_p2", "online_p3", "online_p4",
                             "online_delay", "online_auto", "online_net_auto", "online_net_udp",
@@ -399,7 +399,7 @@ TEST_F(Builder, LobbyStatesLockTheSetUpAndOpenTheLobbyButtons) {
 }
 
 TEST_F(Builder, DelayPlayersAndTransportChoices) {
-    vl.page = kPageOnline;
+    vl.page = VL_PAGE_ONLINE;
     struct Case {
         int32_t players, delay;
         const char *transport;
@@ -424,7 +424,7 @@ TEST_F(Builder, DelayPlayersAndTransportChoices) {
 }
 
 TEST_F(Builder, AddressRowsStopAtTheFirstEmptyEntry) {
-    vl.page = kPageOnline;
+    vl.page = VL_PAGE_ONLINE;
     struct Case {
         const char *list[4];
         const char *single;
@@ -456,7 +456,7 @@ TEST_F(Builder, AddressRowsStopAtTheFirstEmptyEntry) {
 }
 
 TEST_F(Builder, AddressPickIsBoundedAndFollowsTheFocus) {
-    vl.page = kPageOnline;
+    vl.page = VL_PAGE_ONLINE;
     for (const char *a : {"a", "b", "c"}) std::strcpy(vl.online.addresses[a[0] - 'a'], a);
     vl.address_pick = 2;
     build_page();
@@ -485,14 +485,14 @@ TEST_F(Builder, AddressPickIsBoundedAndFollowsTheFocus) {
     EXPECT_EQ(focused(), "online_ip2");
 
     // Any page bounds the pick; only the online page follows the focus.
-    vl.page = kPageMain;
+    vl.page = VL_PAGE_MAIN;
     vl.address_pick = 3;
     build_page();
     EXPECT_EQ(vl.address_pick, 0);
 }
 
 TEST_F(Builder, FocusIsKeptByIdAcrossRebuilds) {
-    vl.page = kPageOnline;
+    vl.page = VL_PAGE_ONLINE;
     build_page();
     vl.focus = 3;
     ASSERT_EQ(focused(), "online_port");
@@ -506,7 +506,7 @@ TEST_F(Builder, FocusIsKeptByIdAcrossRebuilds) {
     EXPECT_EQ(vl.focus, 0);
 
     // An id found at another index follows the widget.
-    vl.page = kPageMain;
+    vl.page = VL_PAGE_MAIN;
     use_rom(0, "", 0);
     build_page();
     vl.focus = find_widget("quit");
@@ -517,14 +517,14 @@ TEST_F(Builder, FocusIsKeptByIdAcrossRebuilds) {
     EXPECT_EQ(vl.focus, 4);
 
     vl.focus = find_widget("settings");
-    vl.page = kPageSettings;
+    vl.page = VL_PAGE_SETTINGS;
     build_page();
     EXPECT_EQ(vl.focus, 0) << "no widget of the settings page is called settings";
 }
 
 TEST_F(Builder, FocusOutOfRangeRemembersNothing) {
     for (int32_t bad : {-1, 6, 40, 1000}) {
-        vl.page = kPageMain;
+        vl.page = VL_PAGE_MAIN;
         build_page();
         vl.focus = bad;
         build_page();
@@ -538,7 +538,7 @@ TEST_F(Builder, FocusOutOfRangeRemembersNothing) {
 }
 
 TEST_F(Builder, RefocusIdWinsOnceAndIsCleared) {
-    vl.page = kPageOnline;
+    vl.page = VL_PAGE_ONLINE;
     build_page();
     vl.focus = find_widget("online_port");
     vl.keypad_field = 2;
@@ -680,7 +680,7 @@ TEST(BuilderThroughHost, StatusPollsDriveTheMainPage) {
 
 TEST(BuilderThroughHost, AddressPickFollowsTheFocusAndFallsBackWhenAddressesGo) {
     vt::TempDir dir;
-    vl_set_start_page(kPageOnline);
+    vl_set_start_page(VL_PAGE_ONLINE);
     vt::Host host;
     int32_t pick_on_row = -1, pick_after = -1;
     std::string focus_after;

@@ -39,7 +39,7 @@ protected:
         std::memset(&vl.status, 0, sizeof vl.status);
         std::memset(&vl.online, 0, sizeof vl.online);
         std::memset(vl.fields, 0, sizeof vl.fields);
-        vl.page = kPageMain;
+        vl.page = VL_PAGE_MAIN;
         vl.widget_count = 0;
         vl.focus = -1;
         vl.hover = -1;

@@ -110,7 +110,7 @@ TEST(Poll, OnlineRecordIsPresetAndSanitised) {
 
 TEST(Poll, UntouchedLocalSlotHighlightsNothingAndReadsReady) {
     vt::TempDir dir;
-    vl_set_start_page(kPageOnline);
+    vl_set_start_page(VL_PAGE_ONLINE);
     vt::Host host;
     int32_t local_slot = 0;
     std::string ready_label;
@@ -187,7 +187,7 @@ TEST(Poll, IntervalSetsTheSpacingOfPolls) {
 
 TEST(Poll, EveryPollRebuildsThePage) {
     vt::TempDir dir;
-    vl_set_start_page(kPageOnline);
+    vl_set_start_page(VL_PAGE_ONLINE);
     vt::Host host;
     std::vector<std::string> seen;
     host.status = [&](vl_status &s, int call) {

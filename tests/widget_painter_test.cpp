@@ -305,7 +305,7 @@ TEST_F(WidgetPainter, CapturedBindingIsAllAccentWithDarkText) {
         SCOPED_TRACE(hot ? "under the mouse" : "not under the mouse");
         clear();
         vl.widget_count = 0;
-        vl.page = kPageKeyboard;
+        vl.page = VL_PAGE_KEYBOARD;
         vl_widget &k = add(kBinding, 300, 200, 90, 50);
         k.slot = 4;  // Start
         vl.capture = 4;
@@ -344,7 +344,7 @@ TEST_F(WidgetPainter, ControllerBindingShowsTheButtonLabel) {
     ASSERT_NE(lb, key);
 
     clear();
-    vl.page = kPageController;
+    vl.page = VL_PAGE_CONTROLLER;
     vl_widget &k = add(kBinding, 300, 200, 90, 50);
     k.slot = 2;
     k.style = 1;  // shoulder
@@ -358,14 +358,14 @@ TEST_F(WidgetPainter, ControllerBindingShowsTheButtonLabel) {
 
     // The keyboard page reads the keys, never the controller's labels.
     clear();
-    vl.page = kPageKeyboard;
+    vl.page = VL_PAGE_KEYBOARD;
     paint_widget(0);
     EXPECT_EQ(count(frame(), 300, 200, 90, 50, col_ink), key);
 }
 
 TEST_F(WidgetPainter, LongKeyNameIsCutToTheKeyWidth) {
     std::snprintf(vl.settings.keys[6], sizeof vl.settings.keys[6], "%s", "Left Shift");
-    vl.page = kPageKeyboard;
+    vl.page = VL_PAGE_KEYBOARD;
     vl_widget &k = add(kBinding, 300, 200, 40, 50);
     k.slot = 6;
     paint_widget(0);
@@ -379,7 +379,7 @@ TEST_F(WidgetPainter, LongKeyNameIsCutToTheKeyWidth) {
 
 TEST_F(WidgetPainter, CircularBindingIsADisc) {
     std::snprintf(vl.settings.keys[0], sizeof vl.settings.keys[0], "%s", "X");
-    vl.page = kPageKeyboard;
+    vl.page = VL_PAGE_KEYBOARD;
     vl_widget &k = add(kBinding, 400, 300, 56, 56);
     k.slot = 0;
     k.circular = 1;

@@ -208,7 +208,7 @@ TEST(WindowFitRun, EachScaleOpensAtTheLargestFittingSizeCentredInTheUsableArea) 
         vt::TempDir dir;
         const std::string ini = dir.file("vorla.ini");
         vt::write_file(ini, ini_with_scale(scale));
-        const Seen s = run_and_look(ini, kPageMain);
+        const Seen s = run_and_look(ini, VL_PAGE_MAIN);
         expect_largest_fitting_scale(s, scale);
         expect_centred(s);
         if (const KnownDisplay *d = known_display(s)) {
@@ -224,7 +224,7 @@ TEST(WindowFitRun, SizeChoicesAndLeavingFullScreenFitTheDisplay) {
     vt::TempDir dir;
     const std::string ini = dir.file("vorla.ini");
     vt::write_file(ini, ini_with_scale(3));
-    vl_set_start_page(kPageSettings);
+    vl_set_start_page(VL_PAGE_SETTINGS);
     Seen after_size6, after_fullscreen_off;
     const vt::StepRun run = vt::run_steps(
         ini,
@@ -273,12 +273,12 @@ struct KeepRow {
 };
 
 const KeepRow kKeepRows[] = {
-    {"off: centred, first widget", false, kPageMain, "input", false, Tamper::kNone, false, "play"},
-    {"on: same place, same widget", true, kPageMain, "input", false, Tamper::kNone, true, "input"},
-    {"on: a widget the page lacks", true, kPageSettings, "volume", false, Tamper::kNone, true, "play"},
-    {"on: partly off the area", true, kPageMain, "quit", true, Tamper::kNone, false, "quit"},
-    {"on: its display is gone", true, kPageMain, "online", false, Tamper::kDisplayGone, false, "online"},
-    {"on: another display at its index", true, kPageMain, "input", false, Tamper::kDisplayRenamed, false, "input"},
+    {"off: centred, first widget", false, VL_PAGE_MAIN, "input", false, Tamper::kNone, false, "play"},
+    {"on: same place, same widget", true, VL_PAGE_MAIN, "input", false, Tamper::kNone, true, "input"},
+    {"on: a widget the page lacks", true, VL_PAGE_SETTINGS, "volume", false, Tamper::kNone, true, "play"},
+    {"on: partly off the area", true, VL_PAGE_MAIN, "quit", true, Tamper::kNone, false, "quit"},
+    {"on: its display is gone", true, VL_PAGE_MAIN, "online", false, Tamper::kDisplayGone, false, "online"},
+    {"on: another display at its index", true, VL_PAGE_MAIN, "input", false, Tamper::kDisplayRenamed, false, "input"},
 };
 
 TEST(KeepPlace, SecondRunReopensAtTheFirstRunsPlaceAndFocusOnlyWhenKeptAndFitting) {
@@ -301,7 +301,7 @@ TEST(KeepPlace, SecondRunReopensAtTheFirstRunsPlaceAndFocusOnlyWhenKeptAndFittin
         if (row.tamper == Tamper::kDisplayGone) vl.last_place.display = SDL_GetNumVideoDisplays() + 1;
         if (row.tamper == Tamper::kDisplayRenamed) vl.last_place.display_name[0] ^= 0x20;
 
-        const Seen second = run_and_look(ini, kPageMain);
+        const Seen second = run_and_look(ini, VL_PAGE_MAIN);
         vl_set_keep_place(0);
         EXPECT_EQ(second.focus, row.second_focus);
         EXPECT_EQ(second.size, first.size);
@@ -426,7 +426,7 @@ TEST(HeldKeys, AKeyHeldWhenTheWindowAppearedDoesNothingUntilReleased) {
 TEST(HeldKeys, AKeyPressedInTheWindowKeepsRepeatingWhenTheSystemReportsItDown) {
     vt::TempDir dir;
     SystemKeys keys;
-    vl_set_start_page(kPageSettings);
+    vl_set_start_page(VL_PAGE_SETTINGS);
     int32_t volume = -1;
     const vt::StepRun run = vt::run_steps(
         dir.file("vorla.ini"),
@@ -447,7 +447,7 @@ TEST(HeldKeys, AKeyPressedInTheWindowKeepsRepeatingWhenTheSystemReportsItDown) {
 TEST(HeldKeys, TheTextOfAHeldKeyIsDroppedWithItsKeyDowns) {
     vt::TempDir dir;
     SystemKeys keys;
-    vl_set_start_page(kPageOnline);
+    vl_set_start_page(VL_PAGE_ONLINE);
     const vt::StepRun run = vt::run_steps(
         dir.file("vorla.ini"),
         {

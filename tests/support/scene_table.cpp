@@ -86,85 +86,85 @@ std::vector<Scene> all_scenes() {
     auto add = [&](Scene scene) { out.push_back(std::move(scene)); };
 
     // Main page: every build state, notes, a long ROM name.
-    add({"main_no_rom", kPageMain, build_status(0, 0, "ignored while there is no ROM", nullptr)});
-    add({"main_preparing", kPageMain, build_status(1, 37, "", "/home/player/roms/vorla.gba")});
-    add({"main_building", kPageMain,
+    add({"main_no_rom", VL_PAGE_MAIN, build_status(0, 0, "ignored while there is no ROM", nullptr)});
+    add({"main_preparing", VL_PAGE_MAIN, build_status(1, 37, "", "/home/player/roms/vorla.gba")});
+    add({"main_building", VL_PAGE_MAIN,
          build_status(2, 64, "Building compiled version... 812 of 1270 functions", "C:\\Games\\Vorla\\vorla.gba")});
-    add({"main_building_no_chip", kPageMain, build_status(2, 64, "", "C:\\Games\\Vorla\\vorla.gba")});
-    add({"main_ready", kPageMain, build_status(3, 12, "", "vorla.gba")});
-    add({"main_error", kPageMain, build_status(4, 0, "The compiler stopped: out of disk space on drive C", "vorla.gba")});
-    add({"main_unknown_state", kPageMain, build_status(9, 50, "", "vorla.gba")});
-    add({"main_long_rom_name", kPageMain, build_status(3, 100, "", kLongRom)});
-    add({"main_note", kPageMain, build_status(3, 100, "", "vorla.gba"), note("Save exported to the saves folder", 0)});
-    add({"main_error_note", kPageMain, no_rom(), note("No save file to export", 1)});
+    add({"main_building_no_chip", VL_PAGE_MAIN, build_status(2, 64, "", "C:\\Games\\Vorla\\vorla.gba")});
+    add({"main_ready", VL_PAGE_MAIN, build_status(3, 12, "", "vorla.gba")});
+    add({"main_error", VL_PAGE_MAIN, build_status(4, 0, "The compiler stopped: out of disk space on drive C", "vorla.gba")});
+    add({"main_unknown_state", VL_PAGE_MAIN, build_status(9, 50, "", "vorla.gba")});
+    add({"main_long_rom_name", VL_PAGE_MAIN, build_status(3, 100, "", kLongRom)});
+    add({"main_note", VL_PAGE_MAIN, build_status(3, 100, "", "vorla.gba"), note("Save exported to the saves folder", 0)});
+    add({"main_error_note", VL_PAGE_MAIN, no_rom(), note("No save file to export", 1)});
 
     // Settings page, the dialog and the keypad.
-    add({"settings_default", kPageSettings, nullptr, settings(0, 80, 0)});
-    add({"settings_muted", kPageSettings, nullptr, settings(1, 80, 0)});
-    add({"settings_fullscreen", kPageSettings, nullptr, settings(0, 35, 1)});
-    add({"settings_no_rom", kPageSettings, no_rom(), settings(0, 100, 0)});
-    add({"dialog_confirm", kPageSettings, nullptr, [] { vl.confirm_open = true; }});
-    add({"dialog_and_keypad", kPageOnline, nullptr, [] {
+    add({"settings_default", VL_PAGE_SETTINGS, nullptr, settings(0, 80, 0)});
+    add({"settings_muted", VL_PAGE_SETTINGS, nullptr, settings(1, 80, 0)});
+    add({"settings_fullscreen", VL_PAGE_SETTINGS, nullptr, settings(0, 35, 1)});
+    add({"settings_no_rom", VL_PAGE_SETTINGS, no_rom(), settings(0, 100, 0)});
+    add({"dialog_confirm", VL_PAGE_SETTINGS, nullptr, [] { vl.confirm_open = true; }});
+    add({"dialog_and_keypad", VL_PAGE_ONLINE, nullptr, [] {
              vl.confirm_open = true;
              vl.keypad_field = 2;
          }});
-    add({"keypad_empty", kPageOnline, nullptr, keypad(2, "")});
-    add({"keypad_long_address", kPageOnline, nullptr, keypad(1, "123456789.123456789.123456789.123456789.12345")});
-    add({"keypad_63_bytes", kPageOnline, nullptr, keypad(1, std::string(63, '.'))});
+    add({"keypad_empty", VL_PAGE_ONLINE, nullptr, keypad(2, "")});
+    add({"keypad_long_address", VL_PAGE_ONLINE, nullptr, keypad(1, "123456789.123456789.123456789.123456789.12345")});
+    add({"keypad_63_bytes", VL_PAGE_ONLINE, nullptr, keypad(1, std::string(63, '.'))});
 
     // Keyboard and controller pages.
-    add({"keyboard_idle", kPageKeyboard, nullptr, [] { vl.capture = -1; }});
-    add({"keyboard_capturing", kPageKeyboard, nullptr, [] { vl.capture = 7; }});
-    add({"controller_idle", kPageController, nullptr, pad(1, 0, 0, -1)});
-    add({"controller_capturing", kPageController, nullptr, pad(1, 0, 0, 0)});
-    add({"controller_no_controller", kPageController, nullptr, pad(0, 0, 0, -1)});
-    add({"controller_stick_inside", kPageController, nullptr, pad(1, 4000, -5000, -1)});
-    add({"controller_stick_outside", kPageController, nullptr, pad(1, 30000, -20000, -1)});
-    add({"controller_stick_corner", kPageController, nullptr, pad(1, -32768, -32768, -1)});
+    add({"keyboard_idle", VL_PAGE_KEYBOARD, nullptr, [] { vl.capture = -1; }});
+    add({"keyboard_capturing", VL_PAGE_KEYBOARD, nullptr, [] { vl.capture = 7; }});
+    add({"controller_idle", VL_PAGE_CONTROLLER, nullptr, pad(1, 0, 0, -1)});
+    add({"controller_capturing", VL_PAGE_CONTROLLER, nullptr, pad(1, 0, 0, 0)});
+    add({"controller_no_controller", VL_PAGE_CONTROLLER, nullptr, pad(0, 0, 0, -1)});
+    add({"controller_stick_inside", VL_PAGE_CONTROLLER, nullptr, pad(1, 4000, -5000, -1)});
+    add({"controller_stick_outside", VL_PAGE_CONTROLLER, nullptr, pad(1, 30000, -20000, -1)});
+    add({"controller_stick_corner", VL_PAGE_CONTROLLER, nullptr, pad(1, -32768, -32768, -1)});
 
     // Online page in every lobby state, with a host message, in game, joining without a port.
     for (int32_t state = 0; state <= 6; ++state)
-        add({"online_state" + std::to_string(state), kPageOnline, nullptr, [] { vl.settings.players = 4; },
+        add({"online_state" + std::to_string(state), VL_PAGE_ONLINE, nullptr, [] { vl.settings.players = 4; },
              lobby(state)});
-    add({"online_host_message", kPageOnline, nullptr, nullptr, [](vl_online_status &o) {
+    add({"online_host_message", VL_PAGE_ONLINE, nullptr, nullptr, [](vl_online_status &o) {
              four_players(o, 1, kLobbySlots[1]);
              std::string message;
              while (message.size() < 400) message += "The host says: please check your cable link settings. ";
              std::snprintf(o.host_message, sizeof o.host_message, "%s", message.c_str());
          }});
-    add({"online_in_game_fair", kPageOnline, nullptr, nullptr, [](vl_online_status &o) {
+    add({"online_in_game_fair", VL_PAGE_ONLINE, nullptr, nullptr, [](vl_online_status &o) {
              four_players(o, 4, kLobbySlots[4]);
              o.quality = 2;
              o.p95_ms = 1850;
              o.pauses = 12;
          }});
-    add({"online_join_no_port", kPageOnline, nullptr, [] {
+    add({"online_join_no_port", VL_PAGE_ONLINE, nullptr, [] {
              vl.role = 1;
              vl.fields[2][0] = '\0';
          }, [](vl_online_status &o) { o.lobby_state = 0; }});
 
     // Hover, one widget of each kind (and button style) that paints it. Switches,
     // sliders and address rows look the same under the pointer.
-    add({"hover_hero_button", kPageMain, nullptr, nullptr, nullptr, "play"});
-    add({"hover_card", kPageMain, nullptr, nullptr, nullptr, "online"});
-    add({"hover_quiet_button", kPageMain, nullptr, nullptr, nullptr, "quit"});
-    add({"hover_link_button", kPageMain, no_rom(), nullptr, nullptr, "selectrom"});
-    add({"hover_plain_button", kPageSettings, nullptr, nullptr, nullptr, "save_export"});
-    add({"hover_primary_button", kPageSettings, nullptr, nullptr, nullptr, "done"});
-    add({"hover_choice", kPageSettings, nullptr, nullptr, nullptr, "size5"});
-    add({"hover_shoulder_binding", kPageKeyboard, nullptr, nullptr, nullptr, "btn_l"});
-    add({"hover_round_binding", kPageController, nullptr, pad(1, 0, 0, -1), nullptr, "btn_a"});
-    add({"hover_text_field", kPageOnline, nullptr, nullptr, nullptr, "online_name"});
-    add({"hover_dialog_button", kPageSettings, nullptr, [] { vl.confirm_open = true; }, nullptr, "confirm_no"});
+    add({"hover_hero_button", VL_PAGE_MAIN, nullptr, nullptr, nullptr, "play"});
+    add({"hover_card", VL_PAGE_MAIN, nullptr, nullptr, nullptr, "online"});
+    add({"hover_quiet_button", VL_PAGE_MAIN, nullptr, nullptr, nullptr, "quit"});
+    add({"hover_link_button", VL_PAGE_MAIN, no_rom(), nullptr, nullptr, "selectrom"});
+    add({"hover_plain_button", VL_PAGE_SETTINGS, nullptr, nullptr, nullptr, "save_export"});
+    add({"hover_primary_button", VL_PAGE_SETTINGS, nullptr, nullptr, nullptr, "done"});
+    add({"hover_choice", VL_PAGE_SETTINGS, nullptr, nullptr, nullptr, "size5"});
+    add({"hover_shoulder_binding", VL_PAGE_KEYBOARD, nullptr, nullptr, nullptr, "btn_l"});
+    add({"hover_round_binding", VL_PAGE_CONTROLLER, nullptr, pad(1, 0, 0, -1), nullptr, "btn_a"});
+    add({"hover_text_field", VL_PAGE_ONLINE, nullptr, nullptr, nullptr, "online_name"});
+    add({"hover_dialog_button", VL_PAGE_SETTINGS, nullptr, [] { vl.confirm_open = true; }, nullptr, "confirm_no"});
 
     // Focus away from the first widget, on each page and in the keypad; the main page's
     // and the keypad's are reached with keys.
-    add({"focus_main_card", kPageMain, nullptr, nullptr, nullptr, nullptr, "online", {SDLK_DOWN, SDLK_RIGHT}});
-    add({"focus_settings_slider", kPageSettings, nullptr, nullptr, nullptr, nullptr, "volume"});
-    add({"focus_keyboard_binding", kPageKeyboard, nullptr, nullptr, nullptr, nullptr, "btn_a"});
-    add({"focus_controller_switch", kPageController, nullptr, pad(1, 0, 0, -1), nullptr, nullptr, "stick"});
-    add({"focus_online_address", kPageOnline, nullptr, nullptr, lobby(0), nullptr, "online_ip1"});
-    add({"focus_keypad_key", kPageOnline, nullptr, keypad(2, "7777"), nullptr, nullptr, "kp_ok",
+    add({"focus_main_card", VL_PAGE_MAIN, nullptr, nullptr, nullptr, nullptr, "online", {SDLK_DOWN, SDLK_RIGHT}});
+    add({"focus_settings_slider", VL_PAGE_SETTINGS, nullptr, nullptr, nullptr, nullptr, "volume"});
+    add({"focus_keyboard_binding", VL_PAGE_KEYBOARD, nullptr, nullptr, nullptr, nullptr, "btn_a"});
+    add({"focus_controller_switch", VL_PAGE_CONTROLLER, nullptr, pad(1, 0, 0, -1), nullptr, nullptr, "stick"});
+    add({"focus_online_address", VL_PAGE_ONLINE, nullptr, nullptr, lobby(0), nullptr, "online_ip1"});
+    add({"focus_keypad_key", VL_PAGE_ONLINE, nullptr, keypad(2, "7777"), nullptr, nullptr, "kp_ok",
          {SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RIGHT}});
     return out;
 }

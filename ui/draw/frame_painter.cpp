@@ -16,9 +16,9 @@ struct PageHint {
 // Pages not listed (0 and any unknown value) show the main page's hint.
 constexpr const char *kMainHint = "TAB / ARROWS MOVE  .  ENTER SELECT  .  ESC QUIT";
 constexpr PageHint kPageHints[] = {
-    {kPageKeyboard, "ARROWS MOVE  .  ENTER REMAP  .  ESC BACK"},
-    {kPageController, "ARROWS MOVE  .  ENTER REMAP  .  ESC BACK"},
-    {kPageSettings, "TAB / ARROWS MOVE  .  ENTER SELECT  .  ESC BACK"},
+    {VL_PAGE_KEYBOARD, "ARROWS MOVE  .  ENTER REMAP  .  ESC BACK"},
+    {VL_PAGE_CONTROLLER, "ARROWS MOVE  .  ENTER REMAP  .  ESC BACK"},
+    {VL_PAGE_SETTINGS, "TAB / ARROWS MOVE  .  ENTER SELECT  .  ESC BACK"},
 };
 
 const char *hint_for_page(int32_t page) {
@@ -64,13 +64,13 @@ void paint_frame() {
     // Only the page's own texts are logged for inspection; widgets and overlays are not.
     vl.text_log_on = true;
     switch (vl.page) {
-    case kPageSettings: paint_settings_page(); break;
-    case kPageOnline: paint_online_page(); break;
-    case kPageKeyboard:
-    case kPageController: paint_input_page(); break;
+    case VL_PAGE_SETTINGS: paint_settings_page(); break;
+    case VL_PAGE_ONLINE: paint_online_page(); break;
+    case VL_PAGE_KEYBOARD:
+    case VL_PAGE_CONTROLLER: paint_input_page(); break;
     default: paint_main_page(); break;
     }
-    if (vl.page != kPageOnline) paint_footer();  // the online page draws its own bottom line
+    if (vl.page != VL_PAGE_ONLINE) paint_footer();  // the online page draws its own bottom line
     vl.text_log_on = false;
 
     paint_all_widgets();

@@ -95,7 +95,7 @@ void paint_stick_view() {
 } // namespace
 
 void paint_input_page() {
-    const bool controller_page = vl.page == kPageController;
+    const bool controller_page = vl.page == VL_PAGE_CONTROLLER;
     paint_header_band("Input");
     fill_rounded_ring(160, 164, 640, 240, 44, 2, kConsoleBody);  // the face covers the rest
     fill_rounded_rect(162, 166, 636, 236, 42, kConsoleFace);

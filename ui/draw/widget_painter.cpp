@@ -157,8 +157,8 @@ void paint_binding(const vl_widget &w, WidgetFlags f) {
     const uint32_t rim = f.hot || capturing ? col_accent : col_well_edge;
     const uint32_t face = capturing ? col_accent : col_face;
 
-    const char *bound = vl.page == kPageKeyboard ? vl.settings.keys[w.slot] : vl.settings.buttons[w.slot];
-    if (vl.page == kPageController) bound = button_label(bound);
+    const char *bound = vl.page == VL_PAGE_KEYBOARD ? vl.settings.keys[w.slot] : vl.settings.buttons[w.slot];
+    if (vl.page == VL_PAGE_CONTROLLER) bound = button_label(bound);
     char key_text[40];
     fit_text(2, bound, w.circular ? w.w - 20 : w.w - 10, key_text, sizeof key_text);
     const char *action = kActionNames[w.slot];

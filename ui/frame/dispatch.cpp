@@ -51,7 +51,7 @@ void capture_key(SDL_Keycode sym) {
         return;
     }
     // Only the keyboard page binds keys; elsewhere a capture waits for a controller button.
-    if (vl.page != kPageKeyboard) return;
+    if (vl.page != VL_PAGE_KEYBOARD) return;
     const char *name = SDL_GetKeyName(sym);
     if (!key_name_is_usable(name)) {
         set_note("That key cannot be used - press another", 1);
@@ -66,7 +66,7 @@ void capture_key(SDL_Keycode sym) {
 
 void navigate_key(const SDL_Keysym &key) {
     if (key.sym == SDLK_ESCAPE) {
-        if (vl.keypad_field >= 0 || vl.confirm_open || vl.page != kPageMain) {
+        if (vl.keypad_field >= 0 || vl.confirm_open || vl.page != VL_PAGE_MAIN) {
             go_back();
         } else {
             vl.exit_code = VL_EXIT_QUIT;

@@ -86,7 +86,7 @@ void go_back() {
         vl.confirm_open = false;
         build_page();
         vl.focus = 0;
-    } else if (vl.page == kPageMain) {
+    } else if (vl.page == VL_PAGE_MAIN) {
         // Nothing is open and there is nowhere further back.
     } else {
         leave_page();

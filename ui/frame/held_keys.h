@@ -9,21 +9,7 @@
 // such keys until the key is released; everything else passes unchanged.
 #pragma once
 
-#include <SDL.h>
-
-constexpr int kSystemKeyCodes = 256;  // X key codes are 8 to 255
-
-struct vl_held_keys {
-    bool active;                             // the filter judges keys: a run's window exists
-    bool held[SDL_NUM_SCANCODES];            // down before the window had them: key-downs dropped until the key-up
-    bool down_here[SDL_NUM_SCANCODES];       // went down while the window had the keyboard
-    bool system_held[kSystemKeyCodes];       // X: down when the window took the focus, not pressed here
-    bool system_down_here[kSystemKeyCodes];  // X: pressed while the window had the focus
-    bool next_was_down;                      // the system says the coming key-down's key was already down
-    bool drop_text;                          // the last key-down was dropped, and so is its text
-    SDL_EventFilter previous_filter;         // the filter SDL had before the run, restored at its end
-    void *previous_userdata;
-};
+#include "state.h"  // vl_held_keys, vl_window_place, vl_borders
 
 // Right after the video subsystem starts, before the window: from here on the keys SDL
 // reports down and those the system reports held are ignored until released.

@@ -62,7 +62,7 @@ void pad_axis(const SDL_ControllerAxisEvent &axis) {
 }
 
 void pad_button(const SDL_ControllerButtonEvent &button) {
-    if (vl.capture >= 0 && vl.page == kPageController) {
+    if (vl.capture >= 0 && vl.page == VL_PAGE_CONTROLLER) {
         capture_button(button.button);
     } else if (button.button == SDL_CONTROLLER_BUTTON_B && vl.keypad_field >= 0) {
         delete_last_char(vl.keypad_field);

@@ -10,9 +10,40 @@
 #include "../draw/font.h"
 #include "../screens/widgets.h"
 #include "../settings/settings.h"
-#include "held_keys.h"
 #include "vorla_ui.h"
-#include "window_place.h"
+
+// Records of the frame that vl_state holds; their rules are in window_place.h and
+// held_keys.h, which screens and draw do not include.
+
+// The frame a window manager draws around the client area, in desktop pixels; all 0
+// where SDL reports none.
+struct vl_borders {
+    int32_t top, left, bottom, right;
+};
+
+// The window of the last run that had one, as it closed.
+struct vl_window_place {
+    bool known;             // a window has closed since the library was loaded
+    int32_t display;        // its SDL display index
+    char display_name[64];  // that display's name, so that another display at the index is not taken for it
+    SDL_Point position;     // of the client area, in desktop coordinates
+    vl_borders borders;     // the frame it had, the best guess for the next window
+};
+
+// Keys down before this run's window had them (held_keys.h says why).
+constexpr int kSystemKeyCodes = 256;  // X key codes are 8 to 255
+
+struct vl_held_keys {
+    bool active;                             // the filter judges keys: a run's window exists
+    bool held[SDL_NUM_SCANCODES];            // down before the window had them: key-downs dropped until the key-up
+    bool down_here[SDL_NUM_SCANCODES];       // went down while the window had the keyboard
+    bool system_held[kSystemKeyCodes];       // X: down when the window took the focus, not pressed here
+    bool system_down_here[kSystemKeyCodes];  // X: pressed while the window had the focus
+    bool next_was_down;                      // the system says the coming key-down's key was already down
+    bool drop_text;                          // the last key-down was dropped, and so is its text
+    SDL_EventFilter previous_filter;         // the filter SDL had before the run, restored at its end
+    void *previous_userdata;
+};
 
 struct vl_state {
     // Run configuration and host records
@@ -29,7 +60,7 @@ struct vl_state {
     std::atomic<bool> in_run;     // a vl_run call is under way; claimed by exchange, so one caller gets in
 
     // Page, widgets and modes
-    int32_t page;                 // vl_page
+    int32_t page;                 // VL_PAGE_*
     vl_widget widgets[kMaxWidgets];
     int32_t widget_count;
     int32_t focus;                // index of the focused widget

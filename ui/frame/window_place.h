@@ -3,24 +3,7 @@
 // host that keeps it (vl_set_keep_place).
 #pragma once
 
-#include <SDL.h>
-
-#include <cstdint>
-
-// The frame a window manager draws around the client area, in desktop pixels; all 0
-// where SDL reports none.
-struct vl_borders {
-    int32_t top, left, bottom, right;
-};
-
-// The window of the last run that had one, as it closed.
-struct vl_window_place {
-    bool known;             // a window has closed since the library was loaded
-    int32_t display;        // its SDL display index
-    char display_name[64];  // that display's name, so that another display at the index is not taken for it
-    SDL_Point position;     // of the client area, in desktop coordinates
-    vl_borders borders;     // the frame it had, the best guess for the next window
-};
+#include "state.h"  // vl_held_keys, vl_window_place, vl_borders
 
 // The client size of the largest scale from 1 up to `scale` whose window, borders
 // included, fits `usable`; when not even scale 1 fits, the usable area less the borders.

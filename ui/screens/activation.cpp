@@ -46,7 +46,7 @@ void press_text_field(const vl_widget &w) {
 
 void press_binding(const vl_widget &w) {
     if (w.slot < 0 || w.slot >= kBindingSlots) return;
-    if (vl.page == kPageController && !pad_present()) {
+    if (vl.page == VL_PAGE_CONTROLLER && !pad_present()) {
         set_note("No controller connected", 1);
         return;
     }
@@ -150,7 +150,7 @@ void toggle(int32_t &flag) {
 // set_players and toggle_auto_delay write the settings file themselves.
 const vl_id_rule kIdRules[] = {
     {"online", nullptr, [](const char *) {
-         change_page(kPageOnline);
+         change_page(VL_PAGE_ONLINE);
          fill_fields_from_settings();
          reset_role_from_settings();
          return vl_after::rebuild;
@@ -192,15 +192,15 @@ const vl_id_rule kIdRules[] = {
     {"scale_stretch", nullptr, [](const char *) { set_scaling(kScalingStretch); return vl_after::rebuild; }},
     {"mute", nullptr, [](const char *) { toggle(vl.settings.mute); return vl_after::rebuild; }},
     {"stick", nullptr, [](const char *) { toggle(vl.settings.stick_as_dpad); return vl_after::rebuild; }},
-    {"settings", nullptr, [](const char *) { change_page(kPageSettings); return vl_after::rebuild; }},
-    {"input", nullptr, [](const char *) { change_page(kPageKeyboard); return vl_after::rebuild; }},
+    {"settings", nullptr, [](const char *) { change_page(VL_PAGE_SETTINGS); return vl_after::rebuild; }},
+    {"input", nullptr, [](const char *) { change_page(VL_PAGE_KEYBOARD); return vl_after::rebuild; }},
     // The tabs keep the focus index, so the rebuild leaves the focus on the tab.
-    {"tab_keyboard", nullptr, [](const char *) { vl.page = kPageKeyboard; vl.capture = -1; return vl_after::rebuild; }},
-    {"tab_controller", nullptr, [](const char *) { vl.page = kPageController; vl.capture = -1; return vl_after::rebuild; }},
+    {"tab_keyboard", nullptr, [](const char *) { vl.page = VL_PAGE_KEYBOARD; vl.capture = -1; return vl_after::rebuild; }},
+    {"tab_controller", nullptr, [](const char *) { vl.page = VL_PAGE_CONTROLLER; vl.capture = -1; return vl_after::rebuild; }},
     {"back", nullptr, [](const char *) { leave_page(); return vl_after::rebuild; }},
     {"done", nullptr, [](const char *) { leave_page(); return vl_after::rebuild; }},
     {"reset", nullptr, [](const char *) {
-         if (vl.page == kPageKeyboard) {
+         if (vl.page == VL_PAGE_KEYBOARD) {
              reset_keys(&vl.settings);
              set_note("Keyboard reset to defaults", 0);
          } else {
@@ -289,5 +289,5 @@ void activate(int32_t index) {
 void leave_page() {
     end_editing();
     commit_fields();
-    change_page(kPageMain);
+    change_page(VL_PAGE_MAIN);
 }

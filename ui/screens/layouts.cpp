@@ -27,10 +27,10 @@ constexpr vl_layout_row kMainRows[] = {
 // "reset" keeps its right edge at x 932 and grows to the left with its label.
 constexpr vl_layout_row kInputRows[] = {
     {"back", kButton, 28, 16, 96, 32, "< Back", 0, 0, -1, 0, 0, 0},
-    {"reset", kButton, 932, 16, kFitLabel, 32, "Reset keyboard", 0, 0, -1, 0, 0, 0, when(kPageIs, kPageKeyboard)},
-    {"reset", kButton, 932, 16, kFitLabel, 32, "Reset controller", 0, 0, -1, 0, 0, 0, when(kPageIs, kPageController)},
-    {"tab_keyboard", kChoice, 387, 84, 100, 30, "Keyboard", 0, 1, -1, 0, 0, 0, kAny, kAny, when(kPageIs, kPageKeyboard)},
-    {"tab_controller", kChoice, 487, 84, 106, 30, "Controller", 0, 2, -1, 0, 0, 0, kAny, kAny, when(kPageIs, kPageController)},
+    {"reset", kButton, 932, 16, kFitLabel, 32, "Reset keyboard", 0, 0, -1, 0, 0, 0, when(kPageIs, VL_PAGE_KEYBOARD)},
+    {"reset", kButton, 932, 16, kFitLabel, 32, "Reset controller", 0, 0, -1, 0, 0, 0, when(kPageIs, VL_PAGE_CONTROLLER)},
+    {"tab_keyboard", kChoice, 387, 84, 100, 30, "Keyboard", 0, 1, -1, 0, 0, 0, kAny, kAny, when(kPageIs, VL_PAGE_KEYBOARD)},
+    {"tab_controller", kChoice, 487, 84, 106, 30, "Controller", 0, 2, -1, 0, 0, 0, kAny, kAny, when(kPageIs, VL_PAGE_CONTROLLER)},
     {"btn_l", kBinding, 196, 126, 150, 40, "", 1, 0, 2, 0, 0, 0},
     {"btn_r", kBinding, 614, 126, 150, 40, "", 1, 0, 3, 0, 0, 0},
     {"btn_up", kBinding, 250, 196, 56, 40, "", 0, 0, 6, 0, 0, 0},
@@ -41,8 +41,8 @@ constexpr vl_layout_row kInputRows[] = {
     {"btn_start", kBinding, 484, 340, 88, 40, "", 0, 0, 4, 0, 0, 0},
     {"btn_b", kBinding, 628, 264, 58, 58, "", 0, 0, 1, 1, 0, 0},
     {"btn_a", kBinding, 698, 224, 58, 58, "", 0, 0, 0, 1, 0, 0},
-    {"stick", kSwitch, 28, 502, 42, 22, "", 0, 0, -1, 0, 0, 0, when(kPageIs, kPageController), kAny, when(kStickAsDpad)},
-    {"deadzone", kSlider, 398, 502, 210, 22, "", 0, 0, -1, 0, kDeadzoneSlider, 0, when(kPageIs, kPageController)},
+    {"stick", kSwitch, 28, 502, 42, 22, "", 0, 0, -1, 0, 0, 0, when(kPageIs, VL_PAGE_CONTROLLER), kAny, when(kStickAsDpad)},
+    {"deadzone", kSlider, 398, 502, 210, 22, "", 0, 0, -1, 0, kDeadzoneSlider, 0, when(kPageIs, VL_PAGE_CONTROLLER)},
     {"done", kButton, 832, 556, 100, 32, "Done", kPrimary, 0, -1, 0, 0, 0},
 };
 

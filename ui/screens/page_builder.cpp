@@ -61,10 +61,10 @@ const vl_layout &current_layout() {
     if (vl.keypad_field >= 0) return kKeypadLayout;
     if (vl.confirm_open) return kConfirmLayout;
     switch (vl.page) {
-    case kPageSettings: return kSettingsLayout;
-    case kPageOnline: return kOnlineLayout;
-    case kPageKeyboard:
-    case kPageController: return kInputLayout;
+    case VL_PAGE_SETTINGS: return kSettingsLayout;
+    case VL_PAGE_ONLINE: return kOnlineLayout;
+    case VL_PAGE_KEYBOARD:
+    case VL_PAGE_CONTROLLER: return kInputLayout;
     default: return kMainLayout;
     }
 }
@@ -121,7 +121,7 @@ void build_page() {
     // A pick beyond the addresses the host now reports falls back to the first one.
     if (vl.address_pick < 0 || vl.address_pick >= address_count()) vl.address_pick = 0;
 
-    if (vl.page == kPageOnline && vl.focus < vl.widget_count && vl.widgets[vl.focus].kind == kAddressRow)
+    if (vl.page == VL_PAGE_ONLINE && vl.focus < vl.widget_count && vl.widgets[vl.focus].kind == kAddressRow)
         vl.address_pick = vl.widgets[vl.focus].index;
 }
 

@@ -18,15 +18,6 @@ enum vl_widget_kind : int32_t {
 
 enum vl_button_style : int32_t { kPlain = 0, kPrimary = 1, kQuiet = 2, kLink = 3, kHero = 4 };
 
-// The pages by the header's numbers, which hosts pass to vl_set_start_page.
-enum vl_page : int32_t {
-    kPageMain = VL_PAGE_MAIN,
-    kPageKeyboard = VL_PAGE_KEYBOARD,
-    kPageController = VL_PAGE_CONTROLLER,
-    kPageOnline = VL_PAGE_ONLINE,
-    kPageSettings = VL_PAGE_SETTINGS,
-};
-
 constexpr int kMaxWidgets = 40;
 
 struct vl_widget {
