@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <string>
 
 #include "../ui/draw/palette.h"
 #include "page_probe.h"
@@ -14,27 +15,31 @@ const probe::Logged *find_centred(const std::vector<probe::Logged> &log, int32_t
 }
 
 TEST(InputPage, PromptLinesWithAndWithoutCapture) {
+    // A controller capture ends by itself after a while, and says so, unless there is no
+    // controller: then it waits for one.
+    constexpr const char *kTimedHint = "Esc cancels  -  or wait 5 seconds";
     struct Case {
-        int32_t page, capture;
+        int32_t page, capture, pad;
         const char *line1;
         uint32_t colour1;
         const char *line2;
     } cases[] = {
-        {1, -1, "Click a button to remap it", col_ink,
+        {1, -1, 1, "Click a button to remap it", col_ink,
          "Reserved: Esc, F11, F1  -  keys are bound by position (A = X, B = Z)"},
-        {2, -1, "Click a button to remap it", col_ink, "Buttons are bound by position on your controller"},
-        {1, 7, "Press a key for Down...", col_accent, "Esc cancels"},
-        {2, 0, "Press a button for A...", col_accent, "Esc cancels"},
-        {1, 5, "Press a key for Select...", col_accent, "Esc cancels"},
-        {2, 9, "Press a button for Right...", col_accent, "Esc cancels"},
+        {2, -1, 1, "Click a button to remap it", col_ink, "Buttons are bound by position on your controller"},
+        {1, 7, 1, "Press a key for Down...", col_accent, "Esc cancels"},
+        {2, 0, 1, "Press a button for A...", col_accent, kTimedHint},
+        {1, 5, 0, "Press a key for Select...", col_accent, "Esc cancels"},
+        {2, 9, 1, "Press a button for Right...", col_accent, kTimedHint},
+        {2, 9, 0, "Press a button for Right...", col_accent, "Esc cancels"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.line1);
+        SCOPED_TRACE(std::string(c.line1) + (c.pad ? " with a pad" : " without a pad"));
         probe::PageRun run;
         run.page = c.page;
         run.prepare = [&] {
             vl.capture = c.capture;
-            vl_test_fake_pad(1, 0, 0);  // binding on the controller page needs a pad
+            vl_test_fake_pad(c.pad, 0, 0);
         };
         run.check = [&] {
             const auto log = probe::logged_texts();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "frame/dispatch.h"
 #include "frame/state.h"
@@ -34,11 +35,26 @@ TEST(KeyNames, ButtonLabels) {
         {"leftshoulder", "LB"}, {"LeftShoulder", "LB"}, {"rightshoulder", "RB"}, {"lefttrigger", "LT"},
         {"righttrigger", "RT"}, {"leftstick", "LS"}, {"rightstick", "RS"}, {"dpup", "Up"}, {"dpdown", "Down"},
         {"dpleft", "Left"}, {"dpright", "Right"}, {"back", "Back"}, {"start", "Start"}, {"guide", "Guide"},
-        {"a", "A"}, {"B", "B"}, {"x", "X"}, {"y", "Y"}, {"misc1", "misc1"}, {"dpup ", "dpup "}, {"", ""},
+        {"a", "A"}, {"B", "B"}, {"x", "X"}, {"y", "Y"}, {"misc1", "Share"}, {"paddle1", "P1"}, {"Paddle2", "P2"},
+        {"paddle3", "P3"}, {"paddle4", "P4"}, {"touchpad", "Touchpad"}, {"dpup ", "dpup "}, {"", ""},
     };
     for (const Case &c : cases) EXPECT_STREQ(button_label(c.name), c.label) << c.name;
-    const char *unknown = "paddle1";
+    const char *unknown = "paddle5";
     EXPECT_EQ(button_label(unknown), unknown);  // shown unchanged, not copied
+}
+
+// Whatever a controller capture can bind, the page shows by a label: every button SDL
+// names, and the two triggers, which are axes.
+TEST(KeyNames, EveryNameACaptureCanBindHasALabel) {
+    std::vector<const char *> names;
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        names.push_back(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b)));
+    names.push_back(SDL_GameControllerGetStringForAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    names.push_back(SDL_GameControllerGetStringForAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+    for (const char *name : names) {
+        ASSERT_NE(name, nullptr);
+        EXPECT_STRNE(button_label(name), name) << name << " is shown by its raw SDL name";
+    }
 }
 
 // apply_binding works on the library's state: a settings file in a fresh folder,

@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "frame/frame.h"
 #include "frame/state.h"
 #include "screens/fields.h"
 
@@ -217,6 +218,7 @@ void reset_run_state(const std::string &ini_path, int32_t page) {
     vl.refocus_id[0] = '\0';
     vl.note[0] = '\0';
     vl.fake_pad = -1;
+    reset_pad_timers();
     vl.controller = nullptr;
     vl.exit_code = -1;
     vl.running = true;

@@ -33,7 +33,9 @@ const Screen kScreens[] = {
     {"Main page", "`Page.MAIN` (0).", &kMainLayout},
     {"Keyboard and controller pages",
      "`Page.KEYBOARD` (1) and `Page.CONTROLLER` (2) share one layout. A binding waits for the next key or "
-     "button (`inspect.capture()` gives its slot); Escape cancels the wait.",
+     "button (`inspect.capture()` gives its slot); Escape cancels the wait. On the controller page a trigger "
+     "pulled past half its travel binds as well, and a wait that gets no button ends by itself after 5 seconds "
+     "(while no controller is connected it waits for one).",
      &kInputLayout},
     {"Settings page", "`Page.SETTINGS` (4).", &kSettingsLayout},
     {"Online page",

@@ -43,7 +43,13 @@ void paint_prompt(bool controller_page) {
         std::snprintf(line, sizeof line, "Press a %s for %s...", controller_page ? "button" : "key",
                       kActionNames[vl.capture]);
         draw_centred_line(4, line, 440, col_accent);
-        draw_centred_line(1, "Esc cancels", 464, col_ink_soft);
+        if (capture_is_timed()) {
+            std::snprintf(line, sizeof line, "Esc cancels  -  or wait %d seconds",
+                          static_cast<int>(kCaptureTimeoutMs / 1000));
+            draw_centred_line(1, line, 464, col_ink_soft);
+        } else {
+            draw_centred_line(1, "Esc cancels", 464, col_ink_soft);
+        }
         return;
     }
     draw_centred_line(4, "Click a button to remap it", 440, col_ink);

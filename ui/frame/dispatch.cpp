@@ -105,6 +105,7 @@ void text_input(const char *text) {
 
 void cancel_capture() {
     vl.capture = -1;
+    vl.capture_timed = false;
     set_note("Cancelled", 0);
 }
 
@@ -144,6 +145,7 @@ void dispatch_event(const SDL_Event *event) {
         break;
     case SDL_CONTROLLERAXISMOTION: pad_axis(event->caxis); break;
     case SDL_CONTROLLERBUTTONDOWN: pad_button(event->cbutton); break;
+    case SDL_CONTROLLERBUTTONUP: pad_button_up(event->cbutton); break;
     case SDL_CONTROLLERDEVICEADDED: pad_added(); break;
     case SDL_CONTROLLERDEVICEREMOVED: pad_removed(event->cdevice.which); break;
     default: break;

@@ -23,9 +23,10 @@ int32_t slider_value_at(int32_t slider_x, int32_t slider_w, int32_t maximum, int
 // pad_input.cpp
 void pad_axis(const SDL_ControllerAxisEvent &axis);
 void pad_button(const SDL_ControllerButtonEvent &button);
+void pad_button_up(const SDL_ControllerButtonEvent &button);
 void pad_added();
 void pad_removed(SDL_JoystickID instance);
 
-// Ends a binding capture with the note "Cancelled": Escape, a left mouse press and the
-// controller's B during a key capture.
+// Ends a binding capture with the note "Cancelled": Escape, a left mouse press, the
+// controller's B during a key capture, and a controller capture's time-out.
 void cancel_capture();

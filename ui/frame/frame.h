@@ -24,6 +24,26 @@ void save_live_settings();
 void set_note(const char *text, int32_t is_error);
 void open_first_controller();
 bool pad_present();  // inspection override first, then the open controller
+// Once per loop pass, after the events: the pad's timed rules (pad_input.cpp).
+void pad_tick();
+// At each run start: no direction held, no trigger pulled, no capture timed (pad_input.cpp).
+void reset_pad_timers();
+
+// clock.cpp: the tick count the pad's timed rules read. SDL's unless a test has set a
+// clock of its own (null puts SDL's back), so that tests step time without sleeping.
+uint32_t now_ticks();
+void set_tick_source(uint32_t (*source)());
+// `at` has come, for ticks that wrap after 49 days.
+inline bool tick_reached(uint32_t now, uint32_t at) { return static_cast<int32_t>(now - at) >= 0; }
+
+// binding_capture.cpp
+constexpr const char *kNoteNoController = "No controller connected";
+// A capture on the controller page that gets no button ends after this, as Escape ends it.
+constexpr uint32_t kCaptureTimeoutMs = 5000;
+// The capture under way ends by itself: on the controller page with a controller there.
+// Without one it waits for the next, and its time starts when one arrives.
+bool capture_is_timed();
+void end_capture_after_timeout(uint32_t now);
 
 // poll.cpp
 void sanitise_status(vl_status *status);

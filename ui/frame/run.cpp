@@ -130,6 +130,7 @@ void run_loop() {
             while (vl.running && SDL_PollEvent(&event)) handle_event(event);
         }
         if (!vl.running) break;
+        pad_tick();
         if (vl.status_poll && SDL_GetTicks() >= vl.next_poll) {
             poll_host();
             vl.next_poll = SDL_GetTicks() + static_cast<uint32_t>(vl.poll_interval_ms);
@@ -220,6 +221,7 @@ void begin_run_state(const char *ini_path) {
     vl.refocus_id[0] = '\0';
     vl.note[0] = '\0';
     vl.fake_pad = -1;
+    reset_pad_timers();
     vl.text_log_count = 0;
     vl.text_log_on = false;
     vl.bar_shown = false;

@@ -12,8 +12,8 @@
 #include "../settings/settings.h"
 #include "vorla_ui.h"
 
-// Records of the frame that vl_state holds; their rules are in window_place.h and
-// held_keys.h, which screens and draw do not include.
+// Records of the frame that vl_state holds; their rules are in window_place.h,
+// held_keys.h and pad_hold.h, which screens and draw do not include.
 
 // The frame a window manager draws around the client area, in desktop pixels; all 0
 // where SDL reports none.
@@ -43,6 +43,14 @@ struct vl_held_keys {
     bool drop_text;                          // the last key-down was dropped, and so is its text
     SDL_EventFilter previous_filter;         // the filter SDL had before the run, restored at its end
     void *previous_userdata;
+};
+
+// A d-pad or stick direction held down, which repeats its move (pad_hold.h).
+struct vl_pad_hold {
+    int32_t direction;     // move_focus code, -1 none held
+    bool by_stick;         // held by the left stick, else by a d-pad button
+    int32_t input;         // the stick's axis, or the d-pad's SDL button
+    uint32_t next_repeat;  // tick of its next repeat
 };
 
 struct vl_state {
@@ -83,6 +91,10 @@ struct vl_state {
     int32_t fake_pad;             // inspection override: -1 none, 0 absent, else present
     int32_t fake_stick[2];        // stick shown under the override
     int32_t stick_latch[2];       // last direction of left stick X and Y: -1, 0, +1
+    int32_t trigger_latch[2];     // left and right trigger pulled (1) or not (0): one binding per pull
+    vl_pad_hold pad_hold;         // the direction the pad holds down; repeats until let go
+    bool capture_timed;           // the controller capture under way ends at capture_ends_at
+    uint32_t capture_ends_at;     // tick at which it ends with "Cancelled" unless a button comes
     bool gc_ok;                   // the game-controller subsystem started this run
 
     // Run result

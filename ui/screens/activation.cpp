@@ -47,7 +47,7 @@ void press_text_field(const vl_widget &w) {
 void press_binding(const vl_widget &w) {
     if (w.slot < 0 || w.slot >= kBindingSlots) return;
     if (vl.page == VL_PAGE_CONTROLLER && !pad_present()) {
-        set_note("No controller connected", 1);
+        set_note(kNoteNoController, 1);
         return;
     }
     vl.capture = w.slot;

@@ -34,6 +34,12 @@ constexpr ButtonLabel kButtonLabels[] = {
     {"b",             "B"},
     {"x",             "X"},
     {"y",             "Y"},
+    {"misc1",         "Share"},
+    {"paddle1",       "P1"},
+    {"paddle2",       "P2"},
+    {"paddle3",       "P3"},
+    {"paddle4",       "P4"},
+    {"touchpad",      "Touchpad"},
 };
 // clang-format on
 
