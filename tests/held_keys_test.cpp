@@ -11,11 +11,28 @@
 
 namespace {
 
-int system_messages_seen = 0;
+// The mark of the messages the test pushes; a real video driver sends others besides.
+constexpr unsigned long kMark = 0x766c;
+
+int system_messages_seen = 0;  // all of them
+int marked_messages_seen = 0;  // those the test pushed
+
+bool is_marked(const SDL_SysWMmsg *msg) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (msg && msg->subsystem == SDL_SYSWM_X11) return msg->msg.x11.event.xany.serial == kMark;
+#endif
+#if defined(SDL_VIDEO_DRIVER_WINDOWS)
+    if (msg && msg->subsystem == SDL_SYSWM_WINDOWS) return msg->msg.win.wParam == kMark;
+#endif
+    return false;
+}
 
 // The host's own event filter, in place before the run.
 int SDLCALL host_filter(void *, SDL_Event *event) {
-    if (event->type == SDL_SYSWMEVENT) ++system_messages_seen;
+    if (event->type == SDL_SYSWMEVENT) {
+        ++system_messages_seen;
+        if (is_marked(event->syswm.msg)) ++marked_messages_seen;
+    }
     return 1;
 }
 
@@ -26,9 +43,11 @@ void push_system_message() {
 #if defined(SDL_VIDEO_DRIVER_X11)
     msg.subsystem = SDL_SYSWM_X11;
     msg.msg.x11.event.type = PropertyNotify;
+    msg.msg.x11.event.xany.serial = kMark;
 #elif defined(SDL_VIDEO_DRIVER_WINDOWS)
     msg.subsystem = SDL_SYSWM_WINDOWS;
     msg.msg.win.msg = WM_NULL;
+    msg.msg.win.wParam = kMark;
 #endif
     SDL_Event e{};
     e.type = SDL_SYSWMEVENT;
@@ -42,17 +61,17 @@ TEST(HeldKeys, SystemMessagesAndTheirEventStateAreTheHosts) {
     struct Row {
         const char *what;
         int host_state;     // SDL_SYSWMEVENT as the host left it before the run
-        int passed_on;      // of the three messages pushed during the run, how many the host saw
+        bool passed_on;     // the host sees system messages during the run
     } rows[] = {
-        {"a host that had them off gets none (SDL would have made none)", SDL_DISABLE, 0},
-        {"a host that had them on gets every one", SDL_ENABLE, 3},
+        {"a host that had them off gets none (SDL would have made none)", SDL_DISABLE, false},
+        {"a host that had them on gets every one", SDL_ENABLE, true},
     };
     for (const Row &row : rows) {
         // The host keeps SDL's event loop alive around the run, with a filter of its own.
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
         SDL_SetEventFilter(host_filter, nullptr);
         SDL_EventState(SDL_SYSWMEVENT, row.host_state);
-        system_messages_seen = 0;
+        system_messages_seen = marked_messages_seen = 0;
         int state_in_run = -1;
         vt::Host host;
         host.status = [&](vl_status &, int call) {
@@ -64,7 +83,11 @@ TEST(HeldKeys, SystemMessagesAndTheirEventStateAreTheHosts) {
         };
         EXPECT_EQ(vt::run_host(ini, host), VL_EXIT_QUIT) << row.what;
         EXPECT_EQ(state_in_run, SDL_ENABLE) << row.what << ": the filter reads them during the run";
-        EXPECT_EQ(system_messages_seen, row.passed_on) << row.what;
+        // The three pushed, and with a real video driver the system's own as well.
+        EXPECT_EQ(marked_messages_seen, row.passed_on ? 3 : 0) << row.what;
+        if (!row.passed_on) {
+            EXPECT_EQ(system_messages_seen, 0) << row.what;
+        }
         EXPECT_EQ(SDL_EventState(SDL_SYSWMEVENT, SDL_QUERY), row.host_state) << row.what << ": restored after the run";
         SDL_EventFilter filter = nullptr;
         void *userdata = nullptr;
