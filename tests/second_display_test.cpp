@@ -32,21 +32,11 @@ Place place_now() {
     return p;
 }
 
-// One run: `act` once the page is up, then the window's place at a later poll.
-Place run_and_look(const std::string &ini, const std::function<void()> &act = nullptr) {
+// One run: `act` once the page is up, then the window's place a few polls later.
+Place run_and_look(const std::string &ini, const std::function<void()> &act = [] {}) {
     Place seen;
-    vt::Host host;
-    host.max_calls = 60;
-    host.status = [&](vl_status &s, int call) {
-        s = vt::ready_status();
-        if (call == 2 && act) act();
-        if (call == 6) {
-            seen = place_now();
-            vt::push_quit();
-        }
-    };
-    vt::run_host(ini, host);
-    EXPECT_FALSE(host.timed_out);
+    const vt::StepRun run = vt::run_steps(ini, {act, [&] { seen = place_now(); }});
+    EXPECT_TRUE(run.timed_out) << "the run ended before its steps";
     return seen;
 }
 
