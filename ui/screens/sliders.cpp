@@ -18,7 +18,6 @@ struct SliderRow {
     int32_t vl_state::*remembered;   // also set to each new value, or null
 };
 
-// id               setting                  step  maximum              remembered
 constexpr SliderRow kSliders[] = {
     // "volume": the sound volume in percent
     {kVolumeSlider, &vl_settings::volume, 5, fixed<kVolumeMax>, nullptr},
