@@ -3,14 +3,19 @@
 # 24 bits, unless --screen says otherwise) on a display number of its own, parks the pointer in
 # the top-left corner, away from the centred launcher window, runs the command with
 # DISPLAY set, and stops the server again. Exits with the command's exit code.
-# Usage: scripts/with-display.sh [--screen WxHxD]... [--xinerama] COMMAND [ARGUMENT...]
-#   --screen WxHxD  a screen of that size (repeat for more screens; the first is screen 0)
-#   --xinerama      joins the screens into one desktop with Xinerama
-# Needs xvfb and xdotool (scripts/setup-deps.sh installs them for the display stage).
+# Usage: scripts/with-display.sh [--screen WxHxD]... [--xinerama] [--monitor WxH+X+Y]... COMMAND [ARGUMENT...]
+#   --screen WxHxD      a screen of that size (repeat for more screens; the first is screen 0)
+#   --xinerama          joins the screens into one desktop with Xinerama (Xvfb puts every
+#                       screen at 0,0 there, so the heads overlap)
+#   --monitor WxH+X+Y   splits screen 0 into RandR monitors of these places (repeat for
+#                       more), which the server also reports as Xinerama heads
+# Needs xvfb and xdotool, and xrandr for --monitor (scripts/setup-deps.sh installs them for
+# the display stage).
 set -euo pipefail
-usage="usage: $0 [--screen WxHxD]... [--xinerama] COMMAND [ARGUMENT...]"
+usage="usage: $0 [--screen WxHxD]... [--xinerama] [--monitor WxH+X+Y]... COMMAND [ARGUMENT...]"
 screens=()
 xinerama=()
+monitors=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --screen)
@@ -18,12 +23,16 @@ while [ $# -gt 0 ]; do
       screens+=(-screen "$(( ${#screens[@]} / 3 ))" "$2")
       shift 2 ;;
     --xinerama) xinerama=(+xinerama); shift ;;
+    --monitor)
+      [[ "${2:-}" =~ ^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$ ]] || { echo "$usage" >&2; exit 2; }
+      monitors+=("$2")
+      shift 2 ;;
     *) break ;;
   esac
 done
 [ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
 [ ${#screens[@]} -gt 0 ] || screens=(-screen 0 1920x1080x24)
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool ${monitors[@]+xrandr}; do
   command -v "$tool" >/dev/null || { echo "with-display: $tool is not installed" >&2; exit 2; }
 done
 
@@ -54,6 +63,21 @@ export DISPLAY=:$(cat "$number")
 unset WAYLAND_DISPLAY
 xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "with-display: Xvfb on $DISPLAY does not answer" >&2; exit 1; }
 xdotool mousemove 0 0
+# The first monitor takes over the screen's output, whose own monitor then goes; the others
+# have no output (RandR 1.5 allows that). Physical sizes at 96 dots per inch.
+output=
+for place in ${monitors[@]+"${monitors[@]}"}; do
+  [[ "$place" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]
+  w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]}
+  if [ -z "$output" ]; then
+    output=$(xrandr | awk '$2 == "connected" { print $1; exit }')
+    on=${output:-none}
+  else
+    on=none
+  fi
+  xrandr --setmonitor "monitor-$place" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+${BASH_REMATCH[3]}+${BASH_REMATCH[4]}" \
+    "$on" >/dev/null || { echo "with-display: xrandr could not set the monitor $place" >&2; exit 1; }
+done
 echo "with-display: Xvfb on $DISPLAY ($(xdotool getdisplaygeometry)), pointer parked at 0,0"
 
 code=0

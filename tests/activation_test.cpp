@@ -128,22 +128,22 @@ TEST_F(Activation, PageChangesResetCaptureAndFocus) {
 }
 
 TEST_F(Activation, OnlineCardRefillsTheFieldsAndTheRole) {
-    std::snprintf(vl.fields[kFieldName], sizeof vl.fields[0], "%s", "stale");
-    vl.fields[kFieldPort][0] = '\0';
+    std::snprintf(vl.fields[VL_FIELD_NAME], sizeof vl.fields[0], "%s", "stale");
+    vl.fields[VL_FIELD_PORT][0] = '\0';
     std::snprintf(vl.settings.name, sizeof vl.settings.name, "%s", "Cyd");
     std::snprintf(vl.settings.mode, sizeof vl.settings.mode, "%s", "join");
     vl.settings.port = 5000;
     vl.role = 0;
     press("online");
-    EXPECT_STREQ(vl.fields[kFieldName], "Cyd");
-    EXPECT_STREQ(vl.fields[kFieldPort], "5000");
+    EXPECT_STREQ(vl.fields[VL_FIELD_NAME], "Cyd");
+    EXPECT_STREQ(vl.fields[VL_FIELD_PORT], "5000");
     EXPECT_EQ(vl.role, 1);
 }
 
 TEST_F(Activation, BackCommitsTheFieldsAndEndsEditing) {
     vl.page = VL_PAGE_ONLINE;
-    vl.editing_field = kFieldPort;
-    std::snprintf(vl.fields[kFieldPort], sizeof vl.fields[0], "%s", "6000");
+    vl.editing_field = VL_FIELD_PORT;
+    std::snprintf(vl.fields[VL_FIELD_PORT], sizeof vl.fields[0], "%s", "6000");
     press("back");
     EXPECT_EQ(vl.editing_field, -1);
     EXPECT_EQ(vl.settings.port, 6000);
@@ -269,11 +269,11 @@ TEST_F(Activation, TextFieldsStartTypingOrOpenTheKeypad) {
         int32_t keypad;
         const char *note;
     } cases[] = {
-        {kFieldName, false, kFieldName, -1, ""},
-        {kFieldPort, false, kFieldPort, -1, ""},
-        {kFieldHost, true, -1, kFieldHost, ""},
-        {kFieldPort, true, -1, kFieldPort, ""},
-        {kFieldName, true, -1, -1, "Type the name on a keyboard"},
+        {VL_FIELD_NAME, false, VL_FIELD_NAME, -1, ""},
+        {VL_FIELD_PORT, false, VL_FIELD_PORT, -1, ""},
+        {VL_FIELD_HOST, true, -1, VL_FIELD_HOST, ""},
+        {VL_FIELD_PORT, true, -1, VL_FIELD_PORT, ""},
+        {VL_FIELD_NAME, true, -1, -1, "Type the name on a keyboard"},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -295,14 +295,14 @@ TEST_F(Activation, TextFieldsStartTypingOrOpenTheKeypad) {
 
 TEST_F(Activation, PressingAnotherFieldCommitsTheOneBeingTyped) {
     vl.page = VL_PAGE_ONLINE;
-    vl.editing_field = kFieldPort;
-    std::snprintf(vl.fields[kFieldPort], sizeof vl.fields[0], "%s", "6001");
+    vl.editing_field = VL_FIELD_PORT;
+    std::snprintf(vl.fields[VL_FIELD_PORT], sizeof vl.fields[0], "%s", "6001");
     vl_widget name = make_widget("online_name", kTextField);
-    name.index = kFieldName;
+    name.index = VL_FIELD_NAME;
     show(name);
     activate(0);
     EXPECT_EQ(vl.settings.port, 6001);
-    EXPECT_EQ(vl.editing_field, kFieldName);
+    EXPECT_EQ(vl.editing_field, VL_FIELD_NAME);
     EXPECT_TRUE(file_written());
 }
 
@@ -313,13 +313,13 @@ TEST_F(Activation, KeypadKeysEditItsField) {
         const char *key;
         const char *expected;
     } cases[] = {
-        {kFieldPort, "500", "kp_7", "5007"},
-        {kFieldPort, "65535", "kp_1", "65535"},
-        {kFieldPort, "50", "kp_dot", "50"},
-        {kFieldHost, "10", "kp_dot", "10."},
-        {kFieldHost, "10.0", "kp_del", "10."},
-        {kFieldHost, "10.0", "kp_clr", ""},
-        {kFieldHost, "10.0", "kp_other", "10.0"},
+        {VL_FIELD_PORT, "500", "kp_7", "5007"},
+        {VL_FIELD_PORT, "65535", "kp_1", "65535"},
+        {VL_FIELD_PORT, "50", "kp_dot", "50"},
+        {VL_FIELD_HOST, "10", "kp_dot", "10."},
+        {VL_FIELD_HOST, "10.0", "kp_del", "10."},
+        {VL_FIELD_HOST, "10.0", "kp_clr", ""},
+        {VL_FIELD_HOST, "10.0", "kp_other", "10.0"},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -332,9 +332,9 @@ TEST_F(Activation, KeypadKeysEditItsField) {
     }
     // With the keypad closed its keys do nothing.
     SetUp();
-    std::snprintf(vl.fields[kFieldPort], sizeof vl.fields[0], "%s", "1");
+    std::snprintf(vl.fields[VL_FIELD_PORT], sizeof vl.fields[0], "%s", "1");
     press("kp_2");
-    EXPECT_STREQ(vl.fields[kFieldPort], "1");
+    EXPECT_STREQ(vl.fields[VL_FIELD_PORT], "1");
 }
 
 // ---- Through the running window ----

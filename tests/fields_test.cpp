@@ -41,27 +41,27 @@ TEST_F(Fields, InsertTextKeepsOnlyWhatEachFieldAccepts) {
         std::vector<const char *> typed;
         const char *expected;
     } cases[] = {
-        {"Latin-1 letters in the name", kFieldName, "", {"Jos\xC3\xA9 \xC3\x91"}, "Jos\xC3\xA9 \xC3\x91"},
-        {"same text in the host address", kFieldHost, "", {"Jos\xC3\xA9 \xC3\x91"}, "Jos"},
-        {"name punctuation", kFieldName, "", {"a-b.c_d 9"}, "a-b.c_d 9"},
-        {"name refuses other ASCII", kFieldName, "", {"a:b/c@d;e"}, "abcde"},
-        {"host punctuation", kFieldHost, "", {"fd00::1.x-y_z"}, "fd00::1.x-y_z"},
-        {"host refuses space and slash", kFieldHost, "", {"a b/c"}, "abc"},
-        {"port takes digits only", kFieldPort, "", {"4a7-9.0 0"}, "47900"},
-        {"multiplication, division and euro signs", kFieldName, "a", {"\xC3\x97", "\xC3\xB7", "\xE2\x82\xAC"}, "a"},
-        {"Latin-1 non-letters", kFieldName, "", {"\xC2\xA9\xC2\xBF"}, ""},
-        {"cut three-byte lead then a letter", kFieldName, "", {"\xE2\x82" "A"}, "A"},
-        {"four-byte character", kFieldName, "", {"\xF0\x9F\x98\x80" "b"}, "b"},
-        {"two-byte lead without continuation", kFieldName, "", {"\xC3" "x"}, "x"},
-        {"overlong lead and stray continuation", kFieldName, "", {"\xC0\x80y\xA9"}, "y"},
-        {"control characters and DEL", kFieldName, "", {"a\tb\x7F" "c\n"}, "abc"},
-        {"port stops at five digits", kFieldPort, "", {"65535", "1"}, "65535"},
-        {"port can hold a number too large", kFieldPort, "", {"70000"}, "70000"},
-        {"twenty letters pasted into the name", kFieldName, "", {"ABCDEFGHIJKLMNOPQRST"}, "ABCDEFGHIJKLMNO"},
-        {"14-byte name refuses a two-byte letter", kFieldName, "ABCDEFGHIJKLMN", {"\xC3\xA9"}, "ABCDEFGHIJKLMN"},
-        {"14-byte name takes one ASCII letter", kFieldName, "ABCDEFGHIJKLMN", {"\xC3\xA9xy"}, "ABCDEFGHIJKLMNx"},
-        {"13-byte name takes a two-byte letter", kFieldName, "ABCDEFGHIJKLM", {"\xC3\xA9"}, "ABCDEFGHIJKLM\xC3\xA9"},
-        {"host address stops at 45 bytes", kFieldHost, "", {"0123456789012345678901234567890123456789abcdefghij"},
+        {"Latin-1 letters in the name", VL_FIELD_NAME, "", {"Jos\xC3\xA9 \xC3\x91"}, "Jos\xC3\xA9 \xC3\x91"},
+        {"same text in the host address", VL_FIELD_HOST, "", {"Jos\xC3\xA9 \xC3\x91"}, "Jos"},
+        {"name punctuation", VL_FIELD_NAME, "", {"a-b.c_d 9"}, "a-b.c_d 9"},
+        {"name refuses other ASCII", VL_FIELD_NAME, "", {"a:b/c@d;e"}, "abcde"},
+        {"host punctuation", VL_FIELD_HOST, "", {"fd00::1.x-y_z"}, "fd00::1.x-y_z"},
+        {"host refuses space and slash", VL_FIELD_HOST, "", {"a b/c"}, "abc"},
+        {"port takes digits only", VL_FIELD_PORT, "", {"4a7-9.0 0"}, "47900"},
+        {"multiplication, division and euro signs", VL_FIELD_NAME, "a", {"\xC3\x97", "\xC3\xB7", "\xE2\x82\xAC"}, "a"},
+        {"Latin-1 non-letters", VL_FIELD_NAME, "", {"\xC2\xA9\xC2\xBF"}, ""},
+        {"cut three-byte lead then a letter", VL_FIELD_NAME, "", {"\xE2\x82" "A"}, "A"},
+        {"four-byte character", VL_FIELD_NAME, "", {"\xF0\x9F\x98\x80" "b"}, "b"},
+        {"two-byte lead without continuation", VL_FIELD_NAME, "", {"\xC3" "x"}, "x"},
+        {"overlong lead and stray continuation", VL_FIELD_NAME, "", {"\xC0\x80y\xA9"}, "y"},
+        {"control characters and DEL", VL_FIELD_NAME, "", {"a\tb\x7F" "c\n"}, "abc"},
+        {"port stops at five digits", VL_FIELD_PORT, "", {"65535", "1"}, "65535"},
+        {"port can hold a number too large", VL_FIELD_PORT, "", {"70000"}, "70000"},
+        {"twenty letters pasted into the name", VL_FIELD_NAME, "", {"ABCDEFGHIJKLMNOPQRST"}, "ABCDEFGHIJKLMNO"},
+        {"14-byte name refuses a two-byte letter", VL_FIELD_NAME, "ABCDEFGHIJKLMN", {"\xC3\xA9"}, "ABCDEFGHIJKLMN"},
+        {"14-byte name takes one ASCII letter", VL_FIELD_NAME, "ABCDEFGHIJKLMN", {"\xC3\xA9xy"}, "ABCDEFGHIJKLMNx"},
+        {"13-byte name takes a two-byte letter", VL_FIELD_NAME, "ABCDEFGHIJKLM", {"\xC3\xA9"}, "ABCDEFGHIJKLM\xC3\xA9"},
+        {"host address stops at 45 bytes", VL_FIELD_HOST, "", {"0123456789012345678901234567890123456789abcdefghij"},
          "0123456789012345678901234567890123456789abcde"},
     };
     for (const Case &c : cases) {
@@ -72,17 +72,17 @@ TEST_F(Fields, InsertTextKeepsOnlyWhatEachFieldAccepts) {
 }
 
 TEST_F(Fields, InsertCharFollowsTheSameRules) {
-    insert_char(kFieldHost, '.');
-    insert_char(kFieldPort, '.');
-    insert_char(kFieldPort, '7');
-    EXPECT_STREQ(vl.fields[kFieldHost], ".");
-    EXPECT_STREQ(vl.fields[kFieldPort], "7");
+    insert_char(VL_FIELD_HOST, '.');
+    insert_char(VL_FIELD_PORT, '.');
+    insert_char(VL_FIELD_PORT, '7');
+    EXPECT_STREQ(vl.fields[VL_FIELD_HOST], ".");
+    EXPECT_STREQ(vl.fields[VL_FIELD_PORT], "7");
     // A code point above ASCII is stored as UTF-8, never as one raw byte.
-    insert_char(kFieldName, 0xE9);
-    insert_char(kFieldName, 0xD7);
-    insert_char(kFieldHost, 0xE9);
-    EXPECT_STREQ(vl.fields[kFieldName], "\xC3\xA9");
-    EXPECT_STREQ(vl.fields[kFieldHost], ".");
+    insert_char(VL_FIELD_NAME, 0xE9);
+    insert_char(VL_FIELD_NAME, 0xD7);
+    insert_char(VL_FIELD_HOST, 0xE9);
+    EXPECT_STREQ(vl.fields[VL_FIELD_NAME], "\xC3\xA9");
+    EXPECT_STREQ(vl.fields[VL_FIELD_HOST], ".");
     // Field numbers outside 0..2 are ignored rather than written past the array.
     insert_char(3, 'a');
     insert_char(-1, 'a');
@@ -103,9 +103,9 @@ TEST_F(Fields, DeleteRemovesTheWholeLastCharacter) {
         {"\xC3\xA9\xC3\xA9", "\xC3\xA9"},
     };
     for (const Case &c : cases) {
-        set_field(kFieldName, c.start);
-        delete_last_char(kFieldName);
-        EXPECT_STREQ(vl.fields[kFieldName], c.expected) << "from \"" << c.start << "\"";
+        set_field(VL_FIELD_NAME, c.start);
+        delete_last_char(VL_FIELD_NAME);
+        EXPECT_STREQ(vl.fields[VL_FIELD_NAME], c.expected) << "from \"" << c.start << "\"";
     }
 }
 
@@ -114,9 +114,9 @@ TEST_F(Fields, FillTakesNameHostAndPortFromTheSettings) {
     std::snprintf(vl.settings.host, sizeof vl.settings.host, "%s", "10.0.0.2");
     vl.settings.port = 5000;
     fill_fields_from_settings();
-    EXPECT_STREQ(vl.fields[kFieldName], "Ann");
-    EXPECT_STREQ(vl.fields[kFieldHost], "10.0.0.2");
-    EXPECT_STREQ(vl.fields[kFieldPort], "5000");
+    EXPECT_STREQ(vl.fields[VL_FIELD_NAME], "Ann");
+    EXPECT_STREQ(vl.fields[VL_FIELD_HOST], "10.0.0.2");
+    EXPECT_STREQ(vl.fields[VL_FIELD_PORT], "5000");
 }
 
 TEST_F(Fields, CommitStoresValidTextsAndWritesTheFile) {
@@ -137,16 +137,16 @@ TEST_F(Fields, CommitStoresValidTextsAndWritesTheFile) {
     for (const Case &c : cases) {
         default_settings(&vl.settings);
         std::remove(ini_path().c_str());
-        set_field(kFieldName, c.name);
-        set_field(kFieldHost, c.host);
-        set_field(kFieldPort, c.port);
+        set_field(VL_FIELD_NAME, c.name);
+        set_field(VL_FIELD_HOST, c.host);
+        set_field(VL_FIELD_PORT, c.port);
         commit_fields();
         EXPECT_STREQ(vl.settings.name, c.stored_name) << c.what;
         EXPECT_STREQ(vl.settings.host, c.stored_host) << c.what;
         EXPECT_EQ(vl.settings.port, c.stored_port) << c.what;
         // The fields themselves are left as typed.
-        EXPECT_STREQ(vl.fields[kFieldName], c.name) << c.what;
-        EXPECT_STREQ(vl.fields[kFieldPort], c.port) << c.what;
+        EXPECT_STREQ(vl.fields[VL_FIELD_NAME], c.name) << c.what;
+        EXPECT_STREQ(vl.fields[VL_FIELD_PORT], c.port) << c.what;
         const std::string file = ini();
         EXPECT_NE(file.find(std::string("\r\nname=") + c.stored_name + "\r\n"), std::string::npos) << c.what;
         EXPECT_NE(file.find("\r\nport=" + std::to_string(c.stored_port) + "\r\n"), std::string::npos) << c.what;
@@ -154,12 +154,12 @@ TEST_F(Fields, CommitStoresValidTextsAndWritesTheFile) {
 }
 
 TEST_F(Fields, EndEditingCommitsOnlyWhileAFieldIsTyped) {
-    set_field(kFieldPort, "5000");
+    set_field(VL_FIELD_PORT, "5000");
     end_editing();
     EXPECT_FALSE(vt::file_exists(ini_path()));
     EXPECT_EQ(vl.settings.port, 47900);
 
-    vl.editing_field = kFieldPort;
+    vl.editing_field = VL_FIELD_PORT;
     end_editing();
     EXPECT_EQ(vl.editing_field, -1);
     EXPECT_EQ(vl.settings.port, 5000);
@@ -168,22 +168,22 @@ TEST_F(Fields, EndEditingCommitsOnlyWhileAFieldIsTyped) {
 
 TEST_F(Fields, CloseKeypadRestoresOrKeepsAndNamesTheFieldToFocus) {
     // Cancel: the text before the keypad opened comes back; nothing is committed.
-    set_field(kFieldPort, "50001");
+    set_field(VL_FIELD_PORT, "50001");
     std::snprintf(vl.keypad_backup, sizeof vl.keypad_backup, "%s", "5000");
-    vl.keypad_field = kFieldPort;
+    vl.keypad_field = VL_FIELD_PORT;
     close_keypad(false);
-    EXPECT_STREQ(vl.fields[kFieldPort], "5000");
+    EXPECT_STREQ(vl.fields[VL_FIELD_PORT], "5000");
     EXPECT_EQ(vl.keypad_field, -1);
     EXPECT_STREQ(vl.refocus_id, "online_port");
     EXPECT_EQ(vl.settings.port, 47900);
     EXPECT_FALSE(vt::file_exists(ini_path()));
 
     // OK on the host address: committed and written.
-    set_field(kFieldHost, "10.1.1.1");
+    set_field(VL_FIELD_HOST, "10.1.1.1");
     std::snprintf(vl.keypad_backup, sizeof vl.keypad_backup, "%s", "10.");
-    vl.keypad_field = kFieldHost;
+    vl.keypad_field = VL_FIELD_HOST;
     close_keypad(true);
-    EXPECT_STREQ(vl.fields[kFieldHost], "10.1.1.1");
+    EXPECT_STREQ(vl.fields[VL_FIELD_HOST], "10.1.1.1");
     EXPECT_STREQ(vl.settings.host, "10.1.1.1");
     EXPECT_STREQ(vl.refocus_id, "online_addr");
     EXPECT_NE(ini().find("\r\nhost=10.1.1.1\r\n"), std::string::npos);
@@ -255,7 +255,7 @@ TEST(FieldsRun, TypingAndPastingIntoTheNameReachTheFile) {
     EXPECT_EQ(vt::run_host(ini, host), 0);
     vl_set_start_page(0);
     EXPECT_FALSE(host.timed_out);
-    EXPECT_EQ(editing, kFieldName);
+    EXPECT_EQ(editing, VL_FIELD_NAME);
     EXPECT_EQ(typed, "Jos\xC3\xA9 \xC3\x91");
     EXPECT_EQ(typed.size(), 8u);
     EXPECT_EQ(pasted, "ABCDEFGHIJKLMNO");
@@ -297,7 +297,7 @@ TEST(FieldsRun, KeypadCancelRestoresThePortAndRefocusesIt) {
     };
     EXPECT_EQ(vt::run_host(ini, host), 0);
     vl_set_start_page(0);
-    EXPECT_EQ(keypad_open, kFieldPort);
+    EXPECT_EQ(keypad_open, VL_FIELD_PORT);
     EXPECT_EQ(focus_open, "kp_5");
     EXPECT_EQ(field_open, "50001");
     EXPECT_EQ(keypad_after, -1);

@@ -84,6 +84,8 @@ TEST(LastError, UnwritableSettingsPathsAreNamedWithTheirReason) {
         {"a missing folder: the temporary file cannot be created", dir.file("missing/vorla.ini"),
          dir.file("missing/vorla.ini.tmp"), "create "},
         {"a path through a regular file: not a folder", file + "/vorla.ini", file + "/vorla.ini.tmp", "create "},
+        {"a path with a line break: named on one line, the break a space", dir.file("two\nlines/vorla.ini"),
+         dir.file("two lines/vorla.ini.tmp"), "create "},
         {"a path naming a folder: the written temporary cannot replace it", folder, folder + ".tmp to " + folder,
          "rename "},
 #ifndef _WIN32
@@ -269,13 +271,27 @@ TEST(RefusedRun, TwoThreadsArrivingTogetherGiveOneRunAndOneRefusal) {
         EXPECT_EQ(errors[1 - loser], "") << "round " << round;
         EXPECT_EQ(SDL_WasInit(0), 0u) << "round " << round;
     }
-    // The refusal stayed on the thread that was refused: this one's text is untouched,
-    // and a later run here starts and ends cleanly.
+    // The refusal stays on the thread that was refused: during a run here, another
+    // thread is refused, and this thread's text, read in the run's callback right after,
+    // is still the run's own (""). The run then ends cleanly.
+    std::string other_error, own_error = "not read";
     vt::Host host;
-    host.status = [](vl_status &, int call) {
-        if (call == 1) vt::push_quit();
+    host.status = [&](vl_status &, int call) {
+        if (call != 1) return;
+        testing::internal::CaptureStderr();
+        std::thread other([&] {
+            EXPECT_EQ(vl_run(ini.c_str(), nullptr), VL_RUN_REFUSED);
+            other_error = vl_last_error();
+            SDL_TLSCleanup();
+        });
+        other.join();
+        testing::internal::GetCapturedStderr();
+        own_error = vl_last_error();
+        vt::push_quit();
     };
     EXPECT_EQ(vt::run_host(ini, host), VL_EXIT_QUIT);
+    EXPECT_EQ(other_error, "vorla_ui: vl_run called while a run is under way; refused");
+    EXPECT_EQ(own_error, "");
     EXPECT_STREQ(vl_last_error(), "");
 }
 

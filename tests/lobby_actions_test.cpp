@@ -56,10 +56,10 @@ TEST_F(LobbyActions, HostAndJoinChecksCommitFirstAndStopOnBadEntries) {
     };
     for (const Case &c : cases) {
         SetUp();
-        vl.editing_field = kFieldPort;  // typing is committed as part of the check
-        set_field(kFieldName, "Ann");
-        set_field(kFieldHost, c.host);
-        set_field(kFieldPort, c.port);
+        vl.editing_field = VL_FIELD_PORT;  // typing is committed as part of the check
+        set_field(VL_FIELD_NAME, "Ann");
+        set_field(VL_FIELD_HOST, c.host);
+        set_field(VL_FIELD_PORT, c.port);
         press(c.id);
         const std::string what = std::string(c.id) + " host '" + c.host + "' port '" + c.port + "'";
         EXPECT_EQ(vl.editing_field, -1) << what;
@@ -163,8 +163,8 @@ TEST_F(LobbyActions, LeaveStartAndReadyCommitTypingAndEndTheRun) {
     for (const Case &c : cases) {
         SetUp();
         std::snprintf(vl.settings.mode, sizeof vl.settings.mode, "%s", "host");
-        vl.editing_field = kFieldName;
-        set_field(kFieldName, "Dee");
+        vl.editing_field = VL_FIELD_NAME;
+        set_field(VL_FIELD_NAME, "Dee");
         press(c.id);
         EXPECT_EQ(vl.exit_code, c.code) << c.id;
         EXPECT_FALSE(vl.running) << c.id;

@@ -134,6 +134,15 @@ TEST(Run, UnknownVideoDriverFailsStartUpWithoutWritingSettings) {
     EXPECT_EQ(std::string(vl_last_error()) + "\n", err) << "the host reads the same line";
     EXPECT_FALSE(vt::file_exists(ini));
     EXPECT_EQ(SDL_WasInit(0), 0u);
+
+    // The failed start left nothing claimed: the next run, with a driver that works, runs.
+    vt::Host next;
+    next.status = [](vl_status &, int call) {
+        if (call == 1) vt::push_quit();
+    };
+    EXPECT_EQ(vt::run_host(ini, next), VL_EXIT_QUIT);
+    EXPECT_GE(next.status_calls, 2) << "the run after a failed start was refused";
+    EXPECT_STREQ(vl_last_error(), "");
 }
 
 TEST(Run, RepeatedRunsLeaveNoSdlStateBehind) {

@@ -3,6 +3,8 @@
 # ending in "/" (any file directly in it) or a single file. The build checks every
 # folder's includes against its row before compiling it (cmake/check-includes.cmake),
 # so an include against the direction fails the build, naming the file and the include.
+# The rows hold through headers: what an allowed header includes must be allowed too, and
+# an include against the row reached that way is named with the chain that leads to it.
 #
 #   settings     the record, the file and the binding rules: nothing of ours, no SDL
 #   screens      widgets, layouts, activation, fields, lobby rules: settings; of the

@@ -24,6 +24,7 @@ static int is_settings_failure(const char *error) {
 
 int main(int argc, char **argv) {
     const char *ini_path = argc > 1 ? argv[1] : "vorla.ini";
+    vl_set_keep_place(1);  /* each run reopens where the player left the last window */
     for (;;) {
         const int32_t code = vl_run(ini_path, status);
         const char *error = vl_last_error();

@@ -1,5 +1,7 @@
-# The include check run on a small tree with two includes against the rules of
-# ui/include_rules.cmake: it must fail and name exactly those two, with their files.
+# The include check run on a small tree with includes against the rules of
+# ui/include_rules.cmake, made directly and through allowed headers (one, two and three
+# steps down, one of them through a cycle): it must fail and name each of them, with the
+# chain of includes that reaches it, and nothing it allows.
 #   cmake -DCHECK=<cmake/check-includes.cmake> -DFIXTURE=<this folder>/fixture -P check_fixture.cmake
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${FIXTURE} -P ${CHECK}
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -11,7 +13,10 @@ endif()
 foreach(expected
     "ui/settings/backwards.cpp includes \"../frame/state.h\" (ui/frame/state.h): ui/settings may include only settings/"
     "ui/settings/windowed.cpp includes <SDL.h>, which ui/settings may not"
-    "2 include(s) against the folder rules")
+    "ui/settings/through_sdl.cpp includes \"sdl_user.h\" (ui/settings/sdl_user.h), which includes <SDL.h>, which ui/settings may not"
+    "ui/screens/through.cpp includes \"../frame/frame.h\" (ui/frame/frame.h), which includes \"private.h\" (ui/frame/private.h): ui/screens may include only"
+    "ui/screens/deeper.cpp includes \"layout.h\" (ui/screens/layout.h), which includes \"../frame/frame.h\" (ui/frame/frame.h), which includes \"private.h\" (ui/frame/private.h): ui/screens may include only"
+    "7 include(s) against the folder rules")
   string(FIND "${report}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the report lacks: ${expected}")

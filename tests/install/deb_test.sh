@@ -58,8 +58,9 @@ shlibs=$(dpkg-deb -I "$(deb_of "$runtime")" shlibs)
 triggers=$(dpkg-deb -I "$(deb_of "$runtime")" triggers) || fail "$runtime has no triggers file"
 [ "$triggers" = "activate-noawait ldconfig" ] || fail "$runtime: triggers '$triggers'"
 
-# What each package holds: exactly these files and links, and the folders above them.
-libdir=usr/$(cache CMAKE_INSTALL_LIBDIR)
+# What each package holds: exactly these files and links, and the folders above them. The
+# library goes where Debian puts it, whatever prefix the build folder was configured with.
+libdir=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 config=$(cache CMAKE_BUILD_TYPE | tr '[:upper:]' '[:lower:]')
 package_dir=$libdir/cmake/vorla_ui
 docs() { echo "usr/share/doc/$1/copyright usr/share/doc/$1/changelog.Debian.gz"; }

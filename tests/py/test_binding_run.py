@@ -404,6 +404,9 @@ class RunFailuresTest(RunCase):
         self.assertRegex(str(caught.exception), "^vorla_ui: SDL_InitSubSystem failed: .*no_such_driver")
         self.assertEqual(calls, [])
         self.assertFalse(os.path.exists(self.ini))
+        self.quit_at_poll_2()
+        self.assertEqual(self.ui.run(self.ini, calls.append), ExitCode.QUIT, "the next run starts as usual")
+        self.assertNotEqual(calls, [])
 
     def test_a_settings_file_that_cannot_be_written_warns_and_keeps_the_code(self):
         folder = os.path.join(self.tmp.name, "a folder")

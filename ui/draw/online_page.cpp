@@ -169,11 +169,11 @@ const char *hint_text(uint32_t *colour) {
     }
     switch (o.lobby_state) {
     case VL_LOBBY_NOT_CONNECTED:
-        if (!port_text_looks_valid(vl.fields[kFieldPort])) {
+        if (!port_text_looks_valid(vl.fields[VL_FIELD_PORT])) {
             *colour = col_bad;
             return kNotePortRange;
         }
-        if (vl.fields[kFieldHost][0] || vl.role != kRoleJoin)
+        if (vl.fields[VL_FIELD_HOST][0] || vl.role != kRoleJoin)
             return "Waiting for players. Share your address and port so others can join.";
         return "Type the host address to join.";
     case VL_LOBBY_WAITING:

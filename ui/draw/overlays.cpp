@@ -74,7 +74,7 @@ void paint_keypad_overlay() {
     paint_dimming_layer(kKeypadPanel);
     fill_panel_plain(kKeypadPanel.x, kKeypadPanel.y, kKeypadPanel.w, kKeypadPanel.h);
     char caption[64];
-    std::snprintf(caption, sizeof caption, "%s", vl.keypad_field == kFieldHost ? "ADDRESS" : "PORT");
+    std::snprintf(caption, sizeof caption, "%s", vl.keypad_field == VL_FIELD_HOST ? "ADDRESS" : "PORT");
     draw_text(0, caption, 276, 142, col_ink_soft);
     fill_rect(kKeypadBoxX, kKeypadBoxY, kKeypadBoxW, kKeypadBoxH, col_well);
     outline_rect(kKeypadBoxX, kKeypadBoxY, kKeypadBoxW, kKeypadBoxH, col_accent);

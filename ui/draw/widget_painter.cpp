@@ -219,7 +219,7 @@ void paint_text_field(const vl_widget &w, WidgetFlags f) {
 
     const char *shown = visible_tail(vl.fields[w.index], w.w - 24);
     uint32_t ink = col_ink_soft;
-    if (w.enabled) ink = w.index == kFieldPort && !port_text_looks_valid(vl.fields[kFieldPort]) ? col_bad : col_ink;
+    if (w.enabled) ink = w.index == VL_FIELD_PORT && !port_text_looks_valid(vl.fields[VL_FIELD_PORT]) ? col_bad : col_ink;
     draw_text(3, shown, w.x + 12, w.y + (w.h + h_height(3)) / 2 - font_table[3].ascent, ink);
 
     if (editing && (SDL_GetTicks() / kCaretHalfPeriodMs) % 2 == 0)

@@ -92,7 +92,10 @@ int SDLCALL held_key_filter(void *, SDL_Event *event) {
         switch (event->type) {
         case SDL_SYSWMEVENT:
             note_system_message(h, event->syswm.msg);
-            return 0;  // read here only; the queue stays as it was without them
+            // Read here either way; they go on only to a host that had asked SDL for
+            // them, so the queue and the host's filter see what they would without us.
+            if (!h.host_wants_system_messages) return 0;
+            break;
         case SDL_KEYDOWN:
             if (key_down_is_held(h, event->key)) return 0;
             break;
@@ -122,6 +125,7 @@ void begin_held_keys() {
     int count = 0;
     const Uint8 *state = SDL_GetKeyboardState(&count);
     for (int k = 0; state && k < count && k < SDL_NUM_SCANCODES; ++k) h.held[k] = state[k] != 0;
+    h.host_wants_system_messages = SDL_EventState(SDL_SYSWMEVENT, SDL_QUERY) == SDL_ENABLE;
     h.active = true;
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
@@ -130,7 +134,7 @@ void end_held_keys() {
     vl_held_keys &h = vl.held_keys;
     if (!h.active) return;
     h.active = false;
-    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    if (!h.host_wants_system_messages) SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     SDL_EventFilter current = nullptr;
     void *userdata = nullptr;
     SDL_GetEventFilter(&current, &userdata);

@@ -6,7 +6,9 @@
 // knows better: on X11 the window learns at focus which keys are down (KeymapNotify),
 // on Windows every key-down message says whether the key was down before it. A filter
 // on SDL's event queue reads those messages and drops the key-downs (and their text) of
-// such keys until the key is released; everything else passes unchanged.
+// such keys until the key is released; everything else passes unchanged. SDL is left as
+// the host had it: system messages reach the host's filter and the queue only when the
+// host had turned them on (SDL_SYSWMEVENT), and they are off again after the run unless it had.
 #pragma once
 
 #include "state.h"  // vl_held_keys, vl_window_place, vl_borders
@@ -14,5 +16,5 @@
 // Right after the video subsystem starts, before the window: from here on the keys SDL
 // reports down and those the system reports held are ignored until released.
 void begin_held_keys();
-// At shutdown, before the window goes: the previous filter back, system messages off.
+// At shutdown, before the window goes: the previous filter back, system messages as they were.
 void end_held_keys();

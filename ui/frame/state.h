@@ -43,6 +43,7 @@ struct vl_held_keys {
     bool drop_text;                          // the last key-down was dropped, and so is its text
     SDL_EventFilter previous_filter;         // the filter SDL had before the run, restored at its end
     void *previous_userdata;
+    bool host_wants_system_messages;         // SDL_SYSWMEVENT was on before the run: they go on to the host
 };
 
 // A d-pad or stick direction held down, which repeats its move (pad_hold.h).

@@ -1,7 +1,14 @@
 /* vorla_ui: the launcher window, its settings file, the progress window and the
- * inspection exports, called by the host application on one thread.
+ * inspection exports, called by the host application.
  * Every export has C linkage; records handed to callbacks belong to the library.
- * The header compiles on its own as C99 or later and as C++11 or later. */
+ * The header compiles on its own as C99 or later and as C++11 or later.
+ *
+ * Threads: the library starts none and takes no lock. The host calls the exports on one
+ * thread, the one that calls vl_run; the callbacks run on it, from inside vl_run. Two
+ * calls are safe from any thread at any time: vl_run, which while a run is under way
+ * (called from another thread, or from inside a callback) returns VL_RUN_REFUSED and
+ * changes nothing of that run; and vl_last_error, whose text is kept per thread, as errno
+ * is, so that each thread reads what its own last call left. */
 #ifndef VORLA_UI_H
 #define VORLA_UI_H
 
@@ -123,9 +130,8 @@ enum {
     VL_EXIT_LINK_READY = 10
 };
 
-/* Not an exit code: vl_run refused the call because a run is under way (called from
- * inside a callback, or from another thread). Nothing of the run under way changed;
- * vl_last_error says so. */
+/* Not an exit code: vl_run refused the call because a run is under way (see Threads at
+ * the top). vl_last_error says so. */
 enum { VL_RUN_REFUSED = -1 };
 
 /* Run lifecycle */
@@ -168,10 +174,10 @@ VL_API int32_t vui_progress(int32_t percent, const char *text);
 VL_API void vui_close(void);
 
 /* Failures: the library's last failure as one line of text without a newline, "" when
- * there is none; never null. The text belongs to the library. It is kept per thread, as
- * errno is: read it on the thread that made the call (a run's text on the run's thread,
- * from inside a callback during the run). vl_run clears it when it starts, so after a
- * run it is "" when the window opened and the settings file was written. It is set by:
+ * there is none; never null. The text belongs to the library and to the calling thread
+ * (see Threads at the top): a run's text is read on the run's thread, also from inside a
+ * callback during the run. vl_run clears it when it starts, so after a run it is ""
+ * when the window opened and the settings file was written. It is set by:
  *   - a failed start of vl_run, which returns VL_EXIT_QUIT (0), since hosts stop on it:
  *     the SDL call and SDL's error, the line vl_run also writes to stderr;
  *   - a refused vl_run, which returns VL_RUN_REFUSED: the refusal, also on stderr. The

@@ -34,7 +34,7 @@ void press_text_field(const vl_widget &w) {
     if (!vl.activated_by_pad) {
         vl.editing_field = f;
         SDL_StartTextInput();
-    } else if (f != kFieldName) {
+    } else if (f != VL_FIELD_NAME) {
         vl.keypad_field = f;
         std::snprintf(vl.keypad_backup, sizeof vl.keypad_backup, "%s", vl.fields[f]);
         std::snprintf(vl.refocus_id, sizeof vl.refocus_id, "%s", kIdKeypadStart);
@@ -75,9 +75,9 @@ const KindRule *kind_rule_for(int32_t kind) {
 vl_after host_or_join(bool join) {
     end_editing();
     commit_fields();
-    if (!port_text_is_valid(vl.fields[kFieldPort])) {
+    if (!port_text_is_valid(vl.fields[VL_FIELD_PORT])) {
         set_note(kNotePortRange, 1);
-    } else if (join && vl.fields[kFieldHost][0] == '\0') {
+    } else if (join && vl.fields[VL_FIELD_HOST][0] == '\0') {
         set_note("Type the host address to join", 1);
     } else {
         set_text(vl.settings.mode, kModeNames[join ? kModeJoin : kModeHost]);

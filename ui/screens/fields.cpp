@@ -60,9 +60,9 @@ void append_latin1_letter(int32_t f, uint32_t p) {
 } // namespace
 
 void fill_fields_from_settings() {
-    std::snprintf(vl.fields[kFieldName], kFieldBytes, "%s", vl.settings.name);
-    std::snprintf(vl.fields[kFieldHost], kFieldBytes, "%s", vl.settings.host);
-    std::snprintf(vl.fields[kFieldPort], kFieldBytes, "%d", vl.settings.port);
+    std::snprintf(vl.fields[VL_FIELD_NAME], kFieldBytes, "%s", vl.settings.name);
+    std::snprintf(vl.fields[VL_FIELD_HOST], kFieldBytes, "%s", vl.settings.host);
+    std::snprintf(vl.fields[VL_FIELD_PORT], kFieldBytes, "%d", vl.settings.port);
 }
 
 void insert_char(int32_t f, uint32_t c) {
@@ -115,14 +115,14 @@ void delete_last_char(int32_t f) {
 
 void commit_fields() {
     vl_settings &s = vl.settings;
-    if (vl.fields[kFieldName][0] == '\0') {
+    if (vl.fields[VL_FIELD_NAME][0] == '\0') {
         std::snprintf(s.name, sizeof s.name, "%s", kDefaultSettings.name);
     } else {
-        std::snprintf(s.name, sizeof s.name, "%.15s", vl.fields[kFieldName]);
+        std::snprintf(s.name, sizeof s.name, "%.15s", vl.fields[VL_FIELD_NAME]);
     }
-    if (vl.fields[kFieldHost][0] != '\0') std::snprintf(s.host, sizeof s.host, "%s", vl.fields[kFieldHost]);
+    if (vl.fields[VL_FIELD_HOST][0] != '\0') std::snprintf(s.host, sizeof s.host, "%s", vl.fields[VL_FIELD_HOST]);
     // An invalid port stays in its field (drawn as an error) but never reaches the file.
-    if (port_text_is_valid(vl.fields[kFieldPort])) s.port = leading_number(vl.fields[kFieldPort]);
+    if (port_text_is_valid(vl.fields[VL_FIELD_PORT])) s.port = leading_number(vl.fields[VL_FIELD_PORT]);
     save_live_settings();
 }
 
@@ -142,7 +142,7 @@ void close_keypad(bool keep) {
         std::snprintf(vl.fields[f], kFieldBytes, "%s", vl.keypad_backup);
     }
     vl.keypad_field = -1;
-    std::snprintf(vl.refocus_id, sizeof vl.refocus_id, "%s", f == kFieldHost ? kIdHostField : kIdPortField);
+    std::snprintf(vl.refocus_id, sizeof vl.refocus_id, "%s", f == VL_FIELD_HOST ? kIdHostField : kIdPortField);
 }
 
 bool port_text_is_valid(const char *text) { return text && text[0] && port_in_range(leading_number(text)); }

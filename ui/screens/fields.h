@@ -5,8 +5,7 @@
 
 #include "../frame/vorla_ui.h"
 
-// The fields by the header's numbers, which vl_test_field takes.
-enum vl_field : int32_t { kFieldName = VL_FIELD_NAME, kFieldHost = VL_FIELD_HOST, kFieldPort = VL_FIELD_PORT };
+// The fields go by the header's numbers (VL_FIELD_*), which vl_test_field takes.
 constexpr int32_t kFieldCount = VL_FIELD_PORT + 1;
 
 void fill_fields_from_settings();

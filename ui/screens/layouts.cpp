@@ -70,9 +70,9 @@ constexpr vl_cond kIdleOnly = when(kIdle);
 
 constexpr vl_layout_row kOnlineRows[] = {
     {"back", kButton, 28, 16, 96, 32, "< Back", 0, 0, -1, 0, 0, 0},
-    {"online_name", kTextField, 46, 152, 439, 34, "", 0, 0, -1, 0, 0, kFieldName, kAny, kIdleOnly},
-    {kIdHostField, kTextField, 46, 216, 335, 34, "", 0, 0, -1, 0, 0, kFieldHost, kAny, kIdleOnly},
-    {kIdPortField, kTextField, 393, 216, 92, 34, "", 0, 0, -1, 0, 0, kFieldPort, kAny, kIdleOnly},
+    {"online_name", kTextField, 46, 152, 439, 34, "", 0, 0, -1, 0, 0, VL_FIELD_NAME, kAny, kIdleOnly},
+    {kIdHostField, kTextField, 46, 216, 335, 34, "", 0, 0, -1, 0, 0, VL_FIELD_HOST, kAny, kIdleOnly},
+    {kIdPortField, kTextField, 393, 216, 92, 34, "", 0, 0, -1, 0, 0, VL_FIELD_PORT, kAny, kIdleOnly},
     {"online_p2", kChoice, 46, 282, 42, 30, "2", 0, 1, -1, 0, 0, 0, kAny, kIdleOnly, when(kPlayersIs, 2)},
     {"online_p3", kChoice, 88, 282, 42, 30, "3", 0, 0, -1, 0, 0, 0, kAny, kIdleOnly, when(kPlayersIs, 3)},
     {"online_p4", kChoice, 130, 282, 42, 30, "4", 0, 2, -1, 0, 0, 0, kAny, kIdleOnly, when(kPlayersIs, 4)},
@@ -114,7 +114,7 @@ constexpr vl_layout_row kKeypadRows[] = {
     {"kp_9", kButton, 476, 326, 92, 48, "9", 0, 0, -1, 0, 0, 0},
     {"kp_del", kButton, 576, 214, 108, 48, "Del", 0, 0, -1, 0, 0, 0},
     {"kp_clr", kButton, 576, 270, 108, 48, "Clear", 0, 0, -1, 0, 0, 0},
-    {"kp_dot", kButton, 576, 326, 108, 48, ".", 0, 0, -1, 0, 0, 0, kAny, when(kKeypadFieldIs, kFieldHost)},
+    {"kp_dot", kButton, 576, 326, 108, 48, ".", 0, 0, -1, 0, 0, 0, kAny, when(kKeypadFieldIs, VL_FIELD_HOST)},
     {"kp_0", kButton, 276, 382, 92, 48, "0", 0, 0, -1, 0, 0, 0},
     {"kp_ok", kButton, 376, 382, 192, 48, "OK", kPrimary, 0, -1, 0, 0, 0},
     {"kp_cancel", kButton, 576, 382, 108, 48, "Cancel", 0, 0, -1, 0, 0, 0},

@@ -42,8 +42,8 @@ bool test(vl_rule rule, int32_t arg) {
     case kPlayersIs: return s.players == arg;
     case kTransportIs: return text_is(s.transport, sizeof s.transport, kTransportNames[arg]);
     case kRoleIs: return vl.role == arg;
-    case kHostAllowed: return idle() && port_text_is_valid(vl.fields[kFieldPort]);
-    case kJoinAllowed: return idle() && port_text_is_valid(vl.fields[kFieldPort]) && vl.fields[kFieldHost][0] != '\0';
+    case kHostAllowed: return idle() && port_text_is_valid(vl.fields[VL_FIELD_PORT]);
+    case kJoinAllowed: return idle() && port_text_is_valid(vl.fields[VL_FIELD_PORT]) && vl.fields[VL_FIELD_HOST][0] != '\0';
     case kCopyAllowed: return copy_allowed();
     case kReadyAllowed: return vl.online.lobby_state == VL_LOBBY_WAITING || vl.online.lobby_state == VL_LOBBY_CONNECTED;
     case kStartAllowed: return start_allowed();
