@@ -18,12 +18,13 @@ namespace {
 
 constexpr int32_t kPercentStep = 10;  // the main page's progress is spoken every 10 percent
 
-// Sentences joined by ". ", cut before a character that does not fit.
+// Sentences joined by ". " (a space alone after one that ends in its own mark), cut
+// before a character that does not fit.
 class Utterance {
 public:
     void add(const char *sentence) {
         if (!sentence || !sentence[0]) return;
-        if (used_ > 0) append(". ");
+        if (used_ > 0) append(std::strchr(".?!", text_[used_ - 1]) ? " " : ". ");
         append(sentence);
     }
     bool empty() const { return used_ == 0; }

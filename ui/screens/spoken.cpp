@@ -75,7 +75,10 @@ uint64_t mix_int(uint64_t h, int32_t v) { return mix(h, &v, sizeof v); }
 
 // ---- the parts of each kind ------------------------------------------------------------
 
-void label_plain(const vl_widget &w, Words &words) { words.add(w.label); }
+// "< Back": the arrow is drawn, not said.
+void label_plain(const vl_widget &w, Words &words) {
+    words.add(std::strncmp(w.label, "< ", 2) == 0 ? w.label + 2 : w.label);
+}
 
 void label_caption(const vl_widget &w, Words &words) { words.add(caption_for(w)); }
 
@@ -186,7 +189,11 @@ void spoken_value(const vl_widget &w, char *out, int32_t size) {
     const SpokenKind *k = kind_of(w);
     if (!k) return;
     k->value(w, words);
-    if (out[0] == '\0') spoken_widget(w, out, size);
+    if (out[0] == '\0') {
+        spoken_widget(w, out, size);
+        return;
+    }
+    if (!w.enabled) words.add("unavailable");
 }
 
 uint64_t spoken_key(const vl_widget &w) {
@@ -200,8 +207,8 @@ void spoken_title(char *out, int32_t size) {
     if (vl.keypad_field >= 0) {
         words.add(vl.keypad_field == kFieldHost ? "Address keypad" : "Port keypad");
     } else if (vl.confirm_open) {
-        words.add(kDialogTitle);
-        words.add(kDialogText);
+        // Two sentences, as the dialog shows them.
+        std::snprintf(out, static_cast<size_t>(size), "%s %s", kDialogTitle, kDialogText);
     } else {
         switch (vl.page) {
         case VL_PAGE_SETTINGS: words.add(kTitleSettings); break;

@@ -11,8 +11,8 @@ constexpr int32_t kSpokenBytes = 256;  // the longest utterance, terminator incl
 
 // The whole text of a widget: "Mute, switch, off", "Volume, slider, 80", "A, key binding, X".
 void spoken_widget(const vl_widget &w, char *out, int32_t size);
-// Its state or value alone, what a change of the focused widget says: "on", "80", "X";
-// the whole text for a widget without one.
+// Its state or value alone, what a change of the focused widget says: "on", "80", "X"
+// ("unavailable" after it when disabled); the whole text for a widget without one.
 void spoken_value(const vl_widget &w, char *out, int32_t size);
 // Changes whenever spoken_widget's text would, without building it: the loop compares it
 // at every pass.
