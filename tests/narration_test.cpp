@@ -211,3 +211,30 @@ TEST(NarrationAuto, FollowsTheSystemsScreenReader) {
 }
 
 } // namespace
+
+#ifdef _WIN32
+namespace {
+// SAPI under any Windows (Wine's answers E_NOTIMPL to Speak): the run never waits for
+// speech and goes on; either it spoke, or vl_last_error says what SAPI answered.
+TEST(NarrationSapi, SpeaksOrSaysWhyAndTheRunGoesOn) {
+    vt::TempDir dir;
+    vl_set_narration(VL_NARRATION_ON);
+    testing::internal::CaptureStderr();
+    const vt::StepRun run = vt::run_steps(dir.file("vorla.ini"), {
+        [] { vt::push_key(SDLK_DOWN); },
+        [] { vt::push_key(SDLK_RIGHT); },
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    vl_set_narration(VL_NARRATION_OFF);
+    EXPECT_TRUE(run.timed_out);
+    EXPECT_EQ(run.steps_run, 2);
+    EXPECT_STREQ(vl_test_spoken(), "Online, button, Cable link multiplayer");
+    const std::string error = vl_last_error();
+    std::printf("SAPI answered: %s\n", error.empty() ? "nothing wrong (it spoke)" : error.c_str());
+    if (!error.empty()) {
+        EXPECT_EQ(error.rfind(VL_ERROR_NARRATION_UNAVAILABLE, 0), 0u) << error;
+        EXPECT_EQ(error + "\n", err);
+    }
+}
+} // namespace
+#endif

@@ -114,10 +114,12 @@ void value_selected(const vl_widget &w, Words &words) { words.add(w.on ? "select
 
 void value_switch(const vl_widget &w, Words &words) { words.add(w.on ? "on" : "off"); }
 
+// The link delay is negative while automatic, which its caption says as "AUTO".
 void value_slider(const vl_widget &w, Words &words) {
     char number[16];
-    std::snprintf(number, sizeof number, "%d", slider_value(w.slider_id));
-    words.add(number);
+    const int32_t value = slider_value(w.slider_id);
+    std::snprintf(number, sizeof number, "%d", value);
+    words.add(value < 0 ? "auto" : number);
 }
 
 void value_field(const vl_widget &w, Words &words) {
