@@ -20,7 +20,7 @@ def main(ini_path: str = "vorla.ini") -> int:
     global rom
     ui = vorla_ui.load()  # the library beside the bundle, or the one VORLA_UI_LIB names
     ui.set_keep_place(True)  # each run reopens where the player left the last window
-    ui.set_narration(Narration.ON if "--narrate" in sys.argv else Narration.AUTO)  # speech for blind players
+    ui.set_narration(Narration.AUTO)  # spoken while the player's screen reader runs
     while True:
         code = ui.run(ini_path, status)
         if code == ExitCode.QUIT:
