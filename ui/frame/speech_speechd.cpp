@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <speech-dispatcher/libspeechd.h>
 
@@ -19,7 +20,7 @@ constexpr const char *kClientName = "vorla_ui";
 
 struct Speechd {
     void *library;
-    decltype(&spd_open) open;
+    decltype(&spd_open2) open;
     decltype(&spd_say) say;
     decltype(&spd_cancel) cancel;
     decltype(&spd_close) close;
@@ -42,10 +43,10 @@ bool load_library(char *reason, size_t size) {
         return false;
     }
     ++loads;
-    if (find(speechd.open, "spd_open") && find(speechd.say, "spd_say") && find(speechd.cancel, "spd_cancel") &&
+    if (find(speechd.open, "spd_open2") && find(speechd.say, "spd_say") && find(speechd.cancel, "spd_cancel") &&
         find(speechd.close, "spd_close"))
         return true;
-    std::snprintf(reason, size, "%s lacks spd_open, spd_say, spd_cancel or spd_close", kLibrary);
+    std::snprintf(reason, size, "%s lacks spd_open2, spd_say, spd_cancel or spd_close", kLibrary);
     dlclose(speechd.library);
     speechd = Speechd{};
     return false;
@@ -53,11 +54,14 @@ bool load_library(char *reason, size_t size) {
 
 bool open_speechd(char *reason, size_t size) {
     if (!load_library(reason, size)) return false;
-    // The address comes from SPEECHD_ADDRESS, else speech-dispatcher's own socket.
-    connection = speechd.open(kClientName, "main", nullptr, SPD_MODE_SINGLE);
-    if (connection) return true;
-    std::snprintf(reason, size, "%s", "no connection to speech-dispatcher (spd_open failed)");
-    return false;
+    // The address comes from SPEECHD_ADDRESS, else speech-dispatcher's own socket, which
+    // the library may start the service for. Its reason is ours to free.
+    char *error = nullptr;
+    connection = speechd.open(kClientName, "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+    if (!connection)
+        std::snprintf(reason, size, "no connection to speech-dispatcher: %s", error ? error : "spd_open2 failed");
+    std::free(error);
+    return connection != nullptr;
 }
 
 bool speak_speechd(const char *text, bool interrupt, char *reason, size_t size) {

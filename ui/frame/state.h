@@ -63,7 +63,7 @@ struct vl_narration {
     int32_t percent_step;
     int32_t slot_state[4];        // the lobby's news
     char spoken[kSpokenBytes];    // the last text handed to speech (vl_test_spoken)
-    char failure[160];            // why speech is unavailable this run, empty when it is not
+    char failure[256];            // why speech is unavailable this run, empty when it is not
     uint32_t texts_built;         // utterances built since the library was loaded (tests, benchmark)
 };
 
