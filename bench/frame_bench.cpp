@@ -16,6 +16,8 @@
 #endif
 
 #include "bench_scene.h"
+#include "frame/frame.h"
+#include "frame/narration.h"
 #include "frame/state.h"
 
 namespace {
@@ -78,6 +80,31 @@ void BM_BuildPage(benchmark::State &state) {
         static_cast<double>(allocation_count() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BuildPage)->DenseRange(0, 5)->Unit(benchmark::kNanosecond);
+
+// What narration adds to a pass of the loop, beside the frame: 0 off (the loop's test of
+// the flag), 1 on with nothing changing (the comparison only), 2 on with the focus moving
+// every pass (a text built each time). No speech backend: the text stops at vl_test_spoken.
+void BM_NarrationPass(benchmark::State &state) {
+    const int64_t mode = state.range(0);
+    show_page(kBenchPages[0]);
+    vl.narration.active = mode > 0;
+    vl.narration.speech_ok = false;
+    vl.narration.seen = false;
+    if (vl.narration.active) narrate_changes();
+    state.SetLabel(mode == 0 ? "off" : mode == 1 ? "on, steady" : "on, focus moving");
+    const uint32_t built = vl.narration.texts_built;
+    const uint64_t before = allocation_count();
+    for (auto _ : state) {
+        if (mode == 2) cycle_focus(1);
+        if (vl.narration.active) narrate_changes();
+        benchmark::ClobberMemory();
+    }
+    const double passes = static_cast<double>(state.iterations());
+    state.counters["allocs_per_pass"] = static_cast<double>(allocation_count() - before) / passes;
+    state.counters["texts_per_pass"] = static_cast<double>(vl.narration.texts_built - built) / passes;
+    vl.narration.active = false;
+}
+BENCHMARK(BM_NarrationPass)->DenseRange(0, 2)->Unit(benchmark::kNanosecond);
 
 // --- start-up ---------------------------------------------------------------------
 

@@ -57,6 +57,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")  # any 1.x satisfies a program built against 1.0.0
 set(CPACK_DEBIAN_DEB_DEV_PACKAGE_DEPENDS "${VORLA_DEB_RUNTIME} (= ${VORLA_DEB_VERSION})")
+# Narration loads speech-dispatcher's client library when a run needs it: suggested only.
+set(CPACK_DEBIAN_DEB_RUNTIME_PACKAGE_SUGGESTS "speech-dispatcher, libspeechd2")
 
 # ldconfig runs through dpkg's trigger, not through maintainer scripts.
 set(CPACK_DEBIAN_DEB_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/cmake/debian/triggers)

@@ -384,6 +384,8 @@ def main(argv: List[str]) -> int:
     parser.add_argument("--tour", metavar="DIR", help="write a PNG of every page to DIR and end")
     parser.add_argument("--watch", metavar="DIR",
                         help="print the launcher's state when it changes; frames on request in DIR")
+    parser.add_argument("--narrate", action="store_true",
+                        help="speak what the window shows (otherwise only while a screen reader runs)")
     parser.add_argument("--console", action="store_true", help=argparse.SUPPRESS)
     args, _unknown = parser.parse_known_args(argv)
 
@@ -403,6 +405,7 @@ def main(argv: List[str]) -> int:
             return 1
         if args.watch:
             ui.add_poll_hook(Watch(ui, args.watch))
+        ui.set_narration(vorla_ui.Narration.ON if args.narrate else vorla_ui.Narration.AUTO)
         return Host(ui, args.ini, args.rom).run(args.page)
     except vorla_ui.VorlaUiError as error:  # the window did not start, or a run was refused
         print("launcher: %s" % error, file=sys.stderr)

@@ -17,8 +17,9 @@ from __future__ import annotations
 
 from ._version import __version__
 from .discovery import ENV_VAR, LibraryNotFoundError, find_library
-from .enums import BuildState, ExitCode, LobbyState, Page, Quality, SlotState
-from .errors import RunRefusedError, SettingsNotSavedWarning, StartFailedError, VorlaUiError
+from .enums import BuildState, ExitCode, LobbyState, Narration, Page, Quality, SlotState
+from .errors import (NarrationUnavailableWarning, RunRefusedError, SettingsNotSavedWarning, StartFailedError,
+                     VorlaUiError)
 from .automation import Fields, Inspector, Rect, Snapshot, Video
 from .window import WAKE_MS, Launcher, load
 from .png import encode_png, write_png
@@ -31,7 +32,7 @@ OnlineStatus = vl_online_status
 
 __all__ = [
     "BuildState", "ENV_VAR", "ExitCode", "Fields", "Inspector", "Launcher", "LibraryNotFoundError",
-    "LobbyState", "OnlineStatus", "Page", "ProgressWindow", "ProgressWindowError", "Quality", "Rect",
+    "LobbyState", "Narration", "NarrationUnavailableWarning", "OnlineStatus", "Page", "ProgressWindow", "ProgressWindowError", "Quality", "Rect",
     "RunRefusedError", "SettingsNotSavedWarning", "SlotState", "Snapshot", "StartFailedError", "Status",
     "Video", "VorlaUiError", "WAKE_MS", "__version__", "encode_png", "find_library", "load",
     "vl_online_cb", "vl_online_status", "vl_status", "vl_status_cb", "write_png",

@@ -196,6 +196,11 @@ class Inspector:
         self._lib.vl_test_video(ctypes.byref(w), ctypes.byref(h), ctypes.byref(full))
         return Video(w.value, h.value, full.value != 0)
 
+    def spoken(self) -> str:
+        """The last text narration handed to speech in this run (or the last), "" when none
+        was; recorded also when speech is unavailable."""
+        return library_text(self._lib.vl_test_spoken())
+
     # Input, as the player would give it
 
     def press(self, widget_id: str) -> bool:

@@ -19,6 +19,8 @@ _text = ctypes.c_char_p
 
 # vl_run's result when it refused the call because a run is under way (not an exit code).
 VL_RUN_REFUSED = -1
+# The start of vl_last_error's text when a run's narration could not speak.
+VL_ERROR_NARRATION_UNAVAILABLE = "vorla_ui: narration unavailable: "
 
 # name: (argument types, result type); None for a function returning nothing.
 SIGNATURES: Dict[str, Tuple[Sequence[object], Optional[object]]] = {
@@ -29,6 +31,7 @@ SIGNATURES: Dict[str, Tuple[Sequence[object], Optional[object]]] = {
     "vl_set_online_poll": ([vl_online_cb], None),
     "vl_set_start_page": ([_u32], None),
     "vl_set_keep_place": ([_i32], None),
+    "vl_set_narration": ([_i32], None),
     # Inspection
     "vl_test_widget": ([_text, _p_i32, _p_i32, _p_i32, _p_i32], _i32),
     "vl_test_enabled": ([_text], _i32),
@@ -50,6 +53,7 @@ SIGNATURES: Dict[str, Tuple[Sequence[object], Optional[object]]] = {
     "vl_test_bar": ([_p_i32, _p_i32, _p_i32, _p_i32], _i32),
     "vl_test_snapshot": ([ctypes.c_void_p, _i32, _p_i32, _p_i32], _i32),
     "vl_test_video": ([_p_i32, _p_i32, _p_i32], None),
+    "vl_test_spoken": ([], _text),
     # Progress window
     "vui_open": ([_text], _i32),
     "vui_progress": ([_i32, _text], _i32),

@@ -2,7 +2,8 @@
 
 Each enum carries the names of one family of the header's constants without its prefix:
 `ExitCode` the `VL_EXIT_` codes, `Page` the `VL_PAGE_` pages, `BuildState` `VL_BUILD_`,
-`LobbyState` `VL_LOBBY_`, `SlotState` `VL_SLOT_` and `Quality` `VL_QUALITY_`.
+`LobbyState` `VL_LOBBY_`, `SlotState` `VL_SLOT_`, `Quality` `VL_QUALITY_` and `Narration`
+`VL_NARRATION_`.
 """
 
 from __future__ import annotations
@@ -87,3 +88,12 @@ class Quality(enum.IntEnum, metaclass=_Members):
     GOOD = 1
     FAIR = 2
     POOR = 3
+
+
+class Narration(enum.IntEnum, metaclass=_Members):
+    """`Launcher.set_narration`: whether runs speak what the window shows. AUTO speaks
+    while the system reports a screen reader (Windows); elsewhere it is OFF."""
+
+    AUTO = -1
+    OFF = 0
+    ON = 1

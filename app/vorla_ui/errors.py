@@ -23,3 +23,8 @@ class SettingsNotSavedWarning(UserWarning):
     """A run ended normally, but its settings file could not be written (the message gives
     the path and the system's reason); the exit code still stands. The player's changes of
     that run are lost: keep the settings file in a per-user folder that can be written."""
+
+
+class NarrationUnavailableWarning(UserWarning):
+    """A run with narration on could not speak (no speech service, or it failed); the run
+    went on silent and its exit code stands. The message gives the library's reason."""

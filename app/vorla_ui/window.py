@@ -23,8 +23,9 @@ from typing import Any, Callable, Dict, List, Optional, Set, Tuple
 
 from . import capi
 from .discovery import PathLike, find_library, open_library
-from .enums import ExitCode
-from .errors import RunRefusedError, SettingsNotSavedWarning, StartFailedError, VorlaUiError
+from .enums import ExitCode, Narration
+from .errors import (NarrationUnavailableWarning, RunRefusedError, SettingsNotSavedWarning, StartFailedError,
+                     VorlaUiError)
 from .automation import Inspector, library_text
 from .progress import ProgressWindow
 from .records import vl_online_cb, vl_online_status, vl_status, vl_status_cb
@@ -106,6 +107,13 @@ class Launcher:
         False (the default): every window opens centred with the focus on the first widget."""
         self.capi.vl_set_keep_place(1 if on else 0)
 
+    def set_narration(self, mode: Narration) -> None:
+        """Whether later runs speak what the window shows (the page's title, the focused
+        widget, value changes, notes, the host's news) through the system's speech: ON, OFF
+        (the default) or AUTO (on while the system reports a screen reader). A run whose
+        speech cannot start goes on silent with a NarrationUnavailableWarning."""
+        self.capi.vl_set_narration(int(Narration(mode)))
+
     # Runs
 
     def run(self, ini_path: Optional[PathLike] = None,
@@ -124,7 +132,8 @@ class Launcher:
         another thread, or while another host of the same library runs); StartFailedError
         when the window could not start. A run that ended but could not write its settings
         file returns its code all the same, with a SettingsNotSavedWarning. The errors and
-        the warning carry the library's text (vl_last_error)."""
+        the warning carry the library's text (vl_last_error). A run with narration on whose
+        speech could not start returns its code with a NarrationUnavailableWarning."""
         path = None if ini_path is None else os.fsencode(ini_path)
         if path is not None and b"\0" in path:
             raise ValueError("vorla_ui: the settings path %r holds a NUL byte" % (ini_path,))
@@ -149,7 +158,9 @@ class Launcher:
         # A window that started called the status callback once at start-up, always.
         if not self._started:
             raise StartFailedError(failure or "vorla_ui: the launcher window did not start")
-        if failure:
+        if failure.startswith(capi.VL_ERROR_NARRATION_UNAVAILABLE):
+            warnings.warn(failure, NarrationUnavailableWarning, stacklevel=2)
+        elif failure:
             warnings.warn(failure, SettingsNotSavedWarning, stacklevel=2)
         if held is not None:
             raise held

@@ -18,13 +18,12 @@ static void status(vl_status *record) {
     snprintf(record->rom_path, sizeof record->rom_path, "%s", rom);
 }
 
-static int is_settings_failure(const char *error) {
-    return strncmp(error, VL_ERROR_SETTINGS_NOT_WRITTEN, strlen(VL_ERROR_SETTINGS_NOT_WRITTEN)) == 0;
-}
+static int starts_with(const char *text, const char *start) { return strncmp(text, start, strlen(start)) == 0; }
 
 int main(int argc, char **argv) {
     const char *ini_path = argc > 1 ? argv[1] : "vorla.ini";
     vl_set_keep_place(1);  /* each run reopens where the player left the last window */
+    vl_set_narration(VL_NARRATION_AUTO);  /* spoken while the player's screen reader runs */
     for (;;) {
         const int32_t code = vl_run(ini_path, status);
         const char *error = vl_last_error();
@@ -32,7 +31,12 @@ int main(int argc, char **argv) {
             fprintf(stderr, "host: %s\n", error);
             return 1;
         }
-        if (code == VL_EXIT_QUIT && error[0] != '\0' && !is_settings_failure(error)) {
+        if (starts_with(error, VL_ERROR_NARRATION_UNAVAILABLE)) {
+            /* Narration was asked for but could not speak: the run went on silent. */
+            fprintf(stderr, "host: %s\n", error);
+            error = "";
+        }
+        if (code == VL_EXIT_QUIT && error[0] != '\0' && !starts_with(error, VL_ERROR_SETTINGS_NOT_WRITTEN)) {
             fprintf(stderr, "host: the launcher could not start: %s\n", error);
             return 1;
         }

@@ -3,7 +3,7 @@ dropping it on the window, and what each request would start."""
 import sys
 
 import vorla_ui
-from vorla_ui import BuildState, ExitCode
+from vorla_ui import BuildState, ExitCode, Narration
 
 rom = ""
 
@@ -20,6 +20,7 @@ def main(ini_path: str = "vorla.ini") -> int:
     global rom
     ui = vorla_ui.load()  # the library beside the bundle, or the one VORLA_UI_LIB names
     ui.set_keep_place(True)  # each run reopens where the player left the last window
+    ui.set_narration(Narration.AUTO)  # spoken while the player's screen reader runs
     while True:
         code = ui.run(ini_path, status)
         if code == ExitCode.QUIT:

@@ -51,6 +51,9 @@ done
 depends=$(field "$runtime" Depends)
 grep -qE '(^|, )libsdl2-2\.0-0( |,|$)' <<<"$depends" || fail "$runtime: Depends '$depends' lacks libsdl2-2.0-0"
 ! grep -q 'libsdl2-dev' <<<"$depends" || fail "$runtime: Depends '$depends' asks for SDL's headers"
+! grep -q 'speechd' <<<"$depends" || fail "$runtime: Depends '$depends' needs speech-dispatcher (narration loads it at run time)"
+[ "$(field "$runtime" Suggests)" = "speech-dispatcher, libspeechd2" ] ||
+  fail "$runtime: Suggests '$(field "$runtime" Suggests)', expected 'speech-dispatcher, libspeechd2'"
 [ "$(field "$dev" Depends)" = "$runtime (= $deb_version)" ] ||
   fail "$dev: Depends '$(field "$dev" Depends)', expected exactly '$runtime (= $deb_version)'"
 shlibs=$(dpkg-deb -I "$(deb_of "$runtime")" shlibs)

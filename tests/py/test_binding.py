@@ -41,6 +41,9 @@ class HeaderAgreementTest(unittest.TestCase):
                 self.assertGreater(len(constants), 3)
                 self.assertEqual({member.name: member.value for member in enum}, constants)
         self.assertEqual(capi.VL_RUN_REFUSED, header.constants("VL_RUN_")["REFUSED"])
+        self.assertEqual({member.name: member.value for member in vorla_ui.Narration},
+                         header.constants("VL_NARRATION_"))
+        self.assertIn('#define VL_ERROR_NARRATION_UNAVAILABLE "%s"' % capi.VL_ERROR_NARRATION_UNAVAILABLE, header.text())
 
     def test_the_version_is_the_headers(self):
         version = header.version()

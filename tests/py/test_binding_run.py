@@ -436,6 +436,26 @@ class RunFailuresTest(RunCase):
                                  "the warning points at the host's call")
 
 
+    def test_narration_that_cannot_speak_warns_and_is_no_settings_failure(self):
+        heard = []
+        self.at_poll({2: lambda: heard.append(self.ui.inspect.spoken())})
+        self.quit_at_poll_2()
+        self.ui.set_narration(vorla_ui.Narration.ON)
+        try:
+            with mock.patch.dict(os.environ, {"SPEECHD_ADDRESS": "unix_socket:/nonexistent/vorla-binding.sock"}), \
+                    warnings.catch_warnings(record=True) as caught:
+                warnings.simplefilter("always")
+                code, err = self.run_capturing_stderr(building)
+        finally:
+            self.ui.set_narration(vorla_ui.Narration.OFF)
+        self.assertEqual(code, ExitCode.QUIT)
+        categories = [w.category for w in caught]
+        self.assertEqual(categories, [vorla_ui.NarrationUnavailableWarning], [str(w.message) for w in caught])
+        self.assertTrue(str(caught[0].message).startswith("vorla_ui: narration unavailable: "))
+        self.assertEqual(heard, ["Vorla Recomp. PLAY, button"])
+        self.assertTrue(os.path.isfile(self.ini), "the settings were written all the same")
+
+
 class InputByNameTest(RunCase):
     def test_keys_by_sdl_name_and_presses_by_id(self):
         inspect = self.ui.inspect

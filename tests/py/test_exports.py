@@ -12,7 +12,7 @@ class ExportsTest(unittest.TestCase):
     def test_exported_symbols_are_the_declared_functions(self):
         with open(HEADER) as f:
             declared = set(re.findall(r"\bVL_API\b[^;(]*?\b((?:vl|vui)_\w+)\s*\(", f.read()))
-        self.assertEqual(len(declared), 30)  # the regex found every export
+        self.assertEqual(len(declared), 32)  # the regex found every export
         out = subprocess.run(["nm", "-D", "--defined-only", os.environ["VORLA_LIB"]],
                              capture_output=True, text=True, check=True).stdout
         exported = {line.split()[-1] for line in out.splitlines()

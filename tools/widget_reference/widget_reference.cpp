@@ -1,6 +1,7 @@
 // widget_reference: the host guide's reference of every widget id of every page and
-// overlay, generated from the layout tables (ui/screens/layouts.cpp) and the descriptions
-// beside this file, between the guide's two marker lines.
+// overlay, generated from the layout tables (ui/screens/layouts.cpp), the descriptions
+// beside this file and the spoken rule (ui/screens/spoken.cpp), between the guide's two
+// marker lines.
 //   widget_reference --check GUIDE   exits 1 when the guide's section differs from the tables,
 //                                    naming the lines that differ
 //   widget_reference --write GUIDE   rewrites the section
@@ -16,7 +17,10 @@
 
 #include "descriptions.h"
 #include "frame/frame.h"
+#include "frame/state.h"
+#include "screens/fields.h"
 #include "screens/layouts.h"
+#include "screens/spoken.h"
 
 namespace {
 
@@ -27,29 +31,32 @@ struct Screen {
     const char *title;
     const char *where;
     const vl_layout *layout;
+    int32_t page;          // the state the spoken texts are read in
+    bool confirm_open;
+    int32_t keypad_field;
 };
 
 const Screen kScreens[] = {
-    {"Main page", "`Page.MAIN` (0).", &kMainLayout},
+    {"Main page", "`Page.MAIN` (0).", &kMainLayout, VL_PAGE_MAIN, false, -1},
     {"Keyboard and controller pages",
      "`Page.KEYBOARD` (1) and `Page.CONTROLLER` (2) share one layout. A binding waits for the next key or "
      "button (`inspect.capture()` gives its slot); Escape cancels the wait. On the controller page a trigger "
      "pulled past half its travel binds as well, and a wait that gets no button ends by itself after 5 seconds "
      "(while no controller is connected it waits for one).",
-     &kInputLayout},
-    {"Settings page", "`Page.SETTINGS` (4).", &kSettingsLayout},
+     &kInputLayout, VL_PAGE_KEYBOARD, false, -1},
+    {"Settings page", "`Page.SETTINGS` (4).", &kSettingsLayout, VL_PAGE_SETTINGS, false, -1},
     {"Online page",
      "`Page.ONLINE` (3). *Idle* means the lobby state is `NOT_CONNECTED`. Exactly one of `online_host` and "
      "`online_join` is shown, after the role switch.",
-     &kOnlineLayout},
+     &kOnlineLayout, VL_PAGE_ONLINE, false, -1},
     {"Confirmation dialog",
      "Over the settings page after `save_import`, with the focus on \"No\"; while it is open these are the "
      "only widgets (`inspect.confirm()` is `True`).",
-     &kConfirmLayout},
+     &kConfirmLayout, VL_PAGE_SETTINGS, true, -1},
     {"On-screen keypad",
      "Over the online page when the controller's A presses the host address or the port, with the focus on "
      "`kp_5`; while it is open these are the only widgets (`inspect.keypad()` gives the field).",
-     &kKeypadLayout},
+     &kKeypadLayout, VL_PAGE_ONLINE, false, VL_FIELD_HOST},
 };
 
 const char *kind_name(int32_t kind) {
@@ -146,6 +153,45 @@ std::string rectangle(const vl_layout_row &r) {
     return out.str();
 }
 
+// The state the spoken texts are read in: default settings, a ROM ready, no lobby.
+void show(const Screen &screen) {
+    default_settings(&vl.settings);
+    vl.status = vl_status{};
+    vl.status.state = VL_BUILD_READY;
+    vl.status.rom_ok = 1;
+    std::snprintf(vl.status.rom_path, sizeof vl.status.rom_path, "%s", "game.gba");
+    vl.online = vl_online_status{};
+    std::snprintf(vl.online.address, sizeof vl.online.address, "%s", "192.168.1.20");
+    vl.page = screen.page;
+    vl.confirm_open = screen.confirm_open;
+    vl.keypad_field = screen.keypad_field;
+    vl.role = 0;
+    vl.address_pick = 0;
+    fill_fields_from_settings();
+    build_page();
+}
+
+// What narration says for a widget, as spoken.cpp words it: from the built list when the
+// state shows it, else from its row.
+std::string spoken(const vl_layout_row &row) {
+    char text[kSpokenBytes];
+    const int32_t i = find_widget(row.id);
+    if (i >= 0) {
+        spoken_widget(vl.widgets[i], text, sizeof text);
+    } else {
+        vl_widget w{};
+        w.id = row.id;
+        w.kind = row.kind;
+        std::snprintf(w.label, sizeof w.label, "%s", row.label);
+        w.enabled = 1;
+        w.slot = row.slot;
+        w.slider_id = row.slider_id;
+        w.index = row.index;
+        spoken_widget(w, text, sizeof text);
+    }
+    return std::string("\"") + text + "\"";
+}
+
 // The rows of one id, joined: alternatives of one widget (the two labels of "play") are
 // rows of which one is present at a time.
 std::string table_row(const std::vector<const vl_layout_row *> &rows) {
@@ -170,7 +216,7 @@ std::string table_row(const std::vector<const vl_layout_row *> &rows) {
     const vl_description *d = description_of(first.id);
     return "| `" + std::string(first.id) + "` | " + kind_name(first.kind) + " | " + cell(label) + " | " +
            rectangle(first) + " | " + cell(shown) + " | " + cell(enabled) + " | " + cell(on) + " | " +
-           cell(d ? d->does : "") + " |";
+           cell(d ? d->does : "") + " | " + cell(spoken(first)) + " |";
 }
 
 std::vector<std::string> reference() {
@@ -181,8 +227,9 @@ std::vector<std::string> reference() {
         lines.push_back("");
         lines.push_back(screen.where);
         lines.push_back("");
-        lines.push_back("| id | kind | label | x, y, w x h | shown | enabled | on | activating it |");
-        lines.push_back("|---|---|---|---|---|---|---|---|");
+        lines.push_back("| id | kind | label | x, y, w x h | shown | enabled | on | activating it | spoken |");
+        lines.push_back("|---|---|---|---|---|---|---|---|---|");
+        show(screen);
         std::vector<std::string> done;
         const vl_layout &layout = *screen.layout;
         for (int32_t i = 0; i < layout.count; ++i) {

@@ -3,6 +3,7 @@
 
 #include "../frame/frame.h"
 #include "../frame/state.h"
+#include "../screens/screen_texts.h"
 #include "page_items.h"
 #include "painters.h"
 #include "palette.h"
@@ -40,8 +41,7 @@ void draw_centred_line(int32_t font, const char *text, int32_t y, uint32_t colou
 void paint_prompt(bool controller_page) {
     if (vl.capture >= 0 && vl.capture < kBindingSlots) {
         char line[96];
-        std::snprintf(line, sizeof line, "Press a %s for %s...", controller_page ? "button" : "key",
-                      kActionNames[vl.capture]);
+        capture_prompt(vl.capture, controller_page, line, sizeof line);
         draw_centred_line(4, line, 440, col_accent);
         if (capture_is_timed()) {
             std::snprintf(line, sizeof line, "Esc cancels  -  or wait %d seconds",
@@ -102,7 +102,7 @@ void paint_stick_view() {
 
 void paint_input_page() {
     const bool controller_page = vl.page == VL_PAGE_CONTROLLER;
-    paint_header_band("Input");
+    paint_header_band(kTitleInput);
     fill_rounded_ring(160, 164, 640, 240, 44, 2, kConsoleBody);  // the face covers the rest
     fill_rounded_rect(162, 166, 636, 236, 42, kConsoleFace);
     paint_items(kConsoleParts);

@@ -3,19 +3,20 @@
 #include <cstdio>
 
 #include "../frame/state.h"
+#include "../screens/screen_texts.h"
+#include "../screens/spoken.h"
 #include "font.h"
 #include "painters.h"
 #include "palette.h"
 
 namespace {
 
-// One row per build state; the last row stands for every state the host may invent.
+// One row per build state; the last row stands for every state the host may invent. The
+// badge and the default status line are build_texts (screen_texts.h).
 struct BuildStateLook {
-    const char *badge;
     uint32_t badge_outer;
     uint32_t badge_inner;
     uint32_t badge_ink;
-    const char *default_line;
     bool shows_percent;
     bool shows_bar;
 };
@@ -27,19 +28,19 @@ constexpr uint32_t kBadgeBadInner = rgb(70, 30, 40);
 
 // clang-format off
 constexpr BuildStateLook kBuildStates[] = {
-    // badge               outer            inner              ink           default status line              %      bar
-    {"No ROM",           col_well_edge,   kBadgeQuietInner, col_ink_soft, "Waiting for a ROM",            false, false},
-    {"Preparing",        col_well_edge,   kBadgeQuietInner, col_ink_soft, "Preparing the fast mode...",   true,  true},
-    {"You can play now", kBadgeGoodOuter, kBadgeGoodInner,  col_good,     "Building compiled version...", true,  true},
-    {"Ready to play",    kBadgeGoodOuter, kBadgeGoodInner,  col_good,     "Compiled version ready",       true,  false},
-    {"Error",            col_bad,         kBadgeBadInner,   col_bad,      "Error",                        false, false},
-    {"Error",            kBadgeGoodOuter, kBadgeGoodInner,  col_good,     "Error",                        false, false},
+    // outer          inner             ink           %      bar
+    {col_well_edge,   kBadgeQuietInner, col_ink_soft, false, false},
+    {col_well_edge,   kBadgeQuietInner, col_ink_soft, true,  true},
+    {kBadgeGoodOuter, kBadgeGoodInner,  col_good,     true,  true},
+    {kBadgeGoodOuter, kBadgeGoodInner,  col_good,     true,  false},
+    {col_bad,         kBadgeBadInner,   col_bad,      false, false},
+    {kBadgeGoodOuter, kBadgeGoodInner,  col_good,     false, false},
 };
 // clang-format on
-constexpr uint32_t kKnownStates = VL_BUILD_ERROR + 1;
+static_assert(sizeof kBuildStates / sizeof kBuildStates[0] == kKnownBuildStates + 1, "a look per build text");
 
 const BuildStateLook &look_for_state(uint32_t state) {
-    return kBuildStates[state < kKnownStates ? state : kKnownStates];
+    return kBuildStates[state < kKnownBuildStates ? state : kKnownBuildStates];
 }
 
 // Status panel; the progress track is kProgressTrack.
@@ -71,18 +72,13 @@ void paint_centred_line(int32_t font, const char *text, int32_t y, uint32_t colo
     draw_text(font, text, (kLogicalWidth - text_width(font, text)) / 2, y, colour);
 }
 
-void paint_badge(const BuildStateLook &look) {
-    const int32_t w = text_width(2, look.badge);
+void paint_badge(const BuildStateLook &look, const char *badge) {
+    const int32_t w = text_width(2, badge);
     fill_rect(kRightEdge - 20 - w, 245, w + 20, 22, look.badge_outer);
     fill_rect(kRightEdge - 18 - w, 247, w + 16, 18, look.badge_inner);
-    draw_text_centred(2, look.badge, kRightEdge - 20 - w, 245, w + 20, 22, look.badge_ink);
+    draw_text_centred(2, badge, kRightEdge - 20 - w, 245, w + 20, 22, look.badge_ink);
 }
 
-int32_t clamped_percent(uint32_t state, int32_t progress) {
-    if (state == VL_BUILD_READY) return 100;
-    if (progress < 0) return 0;
-    return progress > 100 ? 100 : progress;
-}
 
 } // namespace
 
@@ -100,16 +96,16 @@ void paint_main_page() {
 
     fill_panel_plain(kPanel.x, kPanel.y, kPanel.w, kPanel.h);
     draw_text(0, "BUILD STATUS", 236, 250, col_ink_soft);
-    paint_badge(look);
+    paint_badge(look, build_texts(state).badge);
 
     char line[96];
     if (status.message[0] != '\0' && state != VL_BUILD_NO_ROM)
-        fit_text(3, status.message, 340, line, sizeof line);
+        fit_text(kStatusLineFont, status.message, kStatusLineWidth, line, sizeof line);
     else
-        std::snprintf(line, sizeof line, "%s", look.default_line);
+        std::snprintf(line, sizeof line, "%s", build_texts(state).default_line);
     draw_text(3, line, 236, 280, state == VL_BUILD_ERROR ? col_bad : col_ink);
 
-    const int32_t percent = clamped_percent(state, status.percent);
+    const int32_t percent = shown_percent();  // clamped; 100 once ready
     if (look.shows_percent) {
         char text[16];
         std::snprintf(text, sizeof text, "%d%%", percent);

@@ -5,6 +5,7 @@
 #include "../frame/state.h"
 #include "../screens/fields.h"
 #include "../screens/lobby.h"
+#include "../screens/screen_texts.h"
 #include "hint_lines.h"
 #include "page_items.h"
 #include "painters.h"
@@ -25,9 +26,6 @@ constexpr lobby_state_look kLobbyStates[] = {
 };
 static_assert(sizeof kLobbyStates / sizeof kLobbyStates[0] == VL_LOBBY_LOST + 2, "a row per lobby state, and one more");
 
-constexpr const char *kSlotLabels[kPlayerSlots] = {"P1", "P2", "P3", "P4"};
-constexpr const char *kSlotStates[] = {"Empty", "Joining", "Connected", "Ready", "Lost"};
-static_assert(sizeof kSlotStates / sizeof kSlotStates[0] == VL_SLOT_LOST + 1, "a text per slot state");
 
 constexpr const char *kQualityTexts[] = {"Measuring...", "Good", "Fair", "Poor"};
 constexpr uint32_t kQualityColours[] = {col_ink_soft, col_good, col_caution, col_bad};
@@ -135,12 +133,11 @@ void paint_lobby_row(int32_t v) {
     if (v == 0) paint_host_tag();
 
     char name[16];
-    fit_text(2, o.slot_name[v][0] ? o.slot_name[v] : "-", 130, name, sizeof name);
+    fit_text(kSlotNameFont, o.slot_name[v][0] ? o.slot_name[v] : "-", kSlotNameWidth, name, sizeof name);
     draw_text(2, name, 603, y, colour);
 
     const int32_t state = o.slot_state[v];
-    const char *state_text = state >= 0 && state <= VL_SLOT_LOST ? kSlotStates[state] : kSlotStates[VL_SLOT_EMPTY];
-    draw_text(2, state_text, 745, y, state == VL_SLOT_READY ? col_good : colour);
+    draw_text(2, slot_state_text(state), 745, y, state == VL_SLOT_READY ? col_good : colour);
 
     const int32_t ping = o.slot_ping[v];
     if ((state == VL_SLOT_CONNECTED || state == VL_SLOT_READY) && ping >= 0) {
@@ -221,8 +218,8 @@ void paint_address_caption() {
 } // namespace
 
 void paint_online_page() {
-    paint_header_band("Online");
-    draw_text(0, "CABLE LINK", text_width(6, "Online") + 154, 25, col_ink_soft);
+    paint_header_band(kTitleOnline);
+    draw_text(0, "CABLE LINK", text_width(6, kTitleOnline) + 154, 25, col_ink_soft);
     paint_state_chip();
     paint_connection_panel();
     paint_items(kLobbyHead);

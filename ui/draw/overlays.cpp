@@ -3,6 +3,7 @@
 
 #include "../frame/state.h"
 #include "../screens/fields.h"
+#include "../screens/screen_texts.h"
 #include "font.h"
 #include "painters.h"
 #include "palette.h"
@@ -66,15 +67,15 @@ int32_t blended_rects(bool confirm_open, int32_t keypad_field, SDL_Rect out[kBle
 void paint_confirm_overlay() {
     paint_dimming_layer(kConfirmPanel);
     fill_panel_plain(kConfirmPanel.x, kConfirmPanel.y, kConfirmPanel.w, kConfirmPanel.h);
-    draw_text_centred(5, "Overwrite current save?", 250, 246, 460, 30, col_ink);
-    draw_text_centred(3, "A backup is kept.", 250, 286, 460, 24, col_good);
+    draw_text_centred(5, kDialogTitle, 250, 246, 460, 30, col_ink);
+    draw_text_centred(3, kDialogText, 250, 286, 460, 24, col_good);
 }
 
 void paint_keypad_overlay() {
     paint_dimming_layer(kKeypadPanel);
     fill_panel_plain(kKeypadPanel.x, kKeypadPanel.y, kKeypadPanel.w, kKeypadPanel.h);
     char caption[64];
-    std::snprintf(caption, sizeof caption, "%s", vl.keypad_field == VL_FIELD_HOST ? "ADDRESS" : "PORT");
+    std::snprintf(caption, sizeof caption, "%s", vl.keypad_field == VL_FIELD_HOST ? kKeypadCaptionHost : kKeypadCaptionPort);
     draw_text(0, caption, 276, 142, col_ink_soft);
     fill_rect(kKeypadBoxX, kKeypadBoxY, kKeypadBoxW, kKeypadBoxH, col_well);
     outline_rect(kKeypadBoxX, kKeypadBoxY, kKeypadBoxW, kKeypadBoxH, col_accent);

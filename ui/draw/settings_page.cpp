@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "../frame/state.h"
+#include "../screens/screen_texts.h"
 #include "page_items.h"
 #include "painters.h"
 #include "palette.h"
@@ -40,7 +41,7 @@ bool save_data_available() {
 } // namespace
 
 void paint_settings_page() {
-    paint_header_band("Settings");
+    paint_header_band(kTitleSettings);
     paint_items(kVideoHead);
     draw_text(3, "Window size", 46, 124, vl.settings.fullscreen == 0 ? col_ink : col_ink_dim);
     paint_items(kVideoBody);

@@ -9,6 +9,7 @@
 #include "../settings/text_rules.h"
 #include "frame.h"
 #include "held_keys.h"
+#include "narration.h"
 #include "state.h"
 #include "window_place.h"
 
@@ -135,6 +136,7 @@ void run_loop() {
             poll_host();
             vl.next_poll = SDL_GetTicks() + static_cast<uint32_t>(vl.poll_interval_ms);
         }
+        if (vl.narration.active) narrate_changes();
         present_frame();
     }
 }
@@ -163,6 +165,7 @@ void shut_down() {
     remember_window_place();
     end_editing();
     commit_fields();
+    narration_end();
     if (vl.controller) SDL_GameControllerClose(vl.controller);
     vl.controller = nullptr;
     release_font_atlases();
@@ -237,10 +240,12 @@ void save_live_settings() {
         return;
     }
     file_failure failure;
-    if (save_settings(vl.settings_path, &vl.settings, &failure) == 0)
+    if (save_settings(vl.settings_path, &vl.settings, &failure) == 0) {
         clear_last_error();
-    else
+        restate_narration_failure();
+    } else {
         set_last_error(VL_ERROR_SETTINGS_NOT_WRITTEN "%s", failure.text);
+    }
 }
 
 void set_note(const char *text, int32_t is_error) {
@@ -273,6 +278,7 @@ VL_API int32_t vl_run(const char *ini_path, vl_status_cb status_cb) {
         return VL_RUN_REFUSED;
     }
     clear_last_error();
+    narration_begin_run();
     begin_run_state(ini_path);
     reset_run_objects();
     vl.status_poll = status_cb;
@@ -288,6 +294,7 @@ VL_API int32_t vl_run(const char *ini_path, vl_status_cb status_cb) {
     // The first build gives the focus back to the widget the last run ended on.
     if (vl.keep_place) std::snprintf(vl.refocus_id, sizeof vl.refocus_id, "%s", vl.last_focus_id);
     build_page();
+    narration_start();
     vl.next_poll = SDL_GetTicks() + static_cast<uint32_t>(vl.poll_interval_ms);
 
     run_loop();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "../draw/font.h"
+#include "../screens/spoken.h"
 #include "../screens/widgets.h"
 #include "../settings/settings.h"
 #include "vorla_ui.h"
@@ -52,6 +53,27 @@ struct vl_pad_hold {
     bool by_stick;         // held by the left stick, else by a d-pad button
     int32_t input;         // the stick's axis, or the d-pad's SDL button
     uint32_t next_repeat;  // tick of its next repeat
+};
+
+// Narration (narration.cpp): the mode the host set, and what the last pass of a speaking
+// run announced, so that the next pass speaks only what changed.
+struct vl_narration {
+    int32_t mode;                 // VL_NARRATION_*; survives runs
+    bool active;                  // this run narrates: the mode resolved to on
+    bool speech_ok;               // the backend opened and has not failed this run
+    bool seen;                    // the fields below hold the last pass
+    int32_t screen;               // page and overlay, as narration.cpp packs them
+    const char *focus_id;         // the focused widget's id (static text), null none
+    uint64_t focus_key;           // spoken_key of the focused widget
+    const char *hover_id;         // the widget under the mouse, null none
+    uint32_t note_until;          // of the last note spoken
+    int32_t capture;              // binding slot waiting, -1 none
+    int32_t build_state;          // the main page's news: build state and percentage step
+    int32_t percent_step;
+    int32_t slot_state[4];        // the lobby's news
+    char spoken[kSpokenBytes];    // the last text handed to speech (vl_test_spoken)
+    char failure[256];            // why speech is unavailable this run, empty when it is not
+    uint32_t texts_built;         // utterances built since the library was loaded (tests, benchmark)
 };
 
 struct vl_state {
@@ -123,6 +145,8 @@ struct vl_state {
     vl_window_place last_place;   // the last run's window as it closed; survives runs
     char last_focus_id[24];       // widget focused when the last run ended, empty none; survives runs
     vl_held_keys held_keys;       // keys down before this run's window had them (held_keys.cpp)
+
+    vl_narration narration;       // speech of what the window shows (narration.cpp)
 
     // Fonts and the per-frame text log
     vl_font_atlas font_atlas[kFontCount];

@@ -15,7 +15,7 @@
 /* Version of this interface and of the library built from it (the build reads it from
  * these three lines). A minor version adds exports and names; 1.0 hosts keep working. */
 #define VL_UI_VERSION_MAJOR 1
-#define VL_UI_VERSION_MINOR 1
+#define VL_UI_VERSION_MINOR 2
 #define VL_UI_VERSION_PATCH 0
 
 #include <stddef.h>
@@ -115,6 +115,13 @@ enum {
     VL_FIELD_PORT = 2
 };
 
+/* Narration modes, vl_set_narration. */
+enum {
+    VL_NARRATION_AUTO = -1,   /* on while the system reports a screen reader (Windows), else off */
+    VL_NARRATION_OFF = 0,     /* the default */
+    VL_NARRATION_ON = 1
+};
+
 /* Exit codes of vl_run. */
 enum {
     VL_EXIT_QUIT = 0,
@@ -146,6 +153,14 @@ VL_API void vl_set_start_page(uint32_t page);
  * the last run ended on. Off by default. */
 VL_API void vl_set_keep_place(int32_t on);
 
+/* Narration: each later run speaks what the window shows (the page's title, the focused
+ * widget, value changes, notes, the dialog, the keypad, the host's news) through the
+ * system's speech (SAPI 5 on Windows, speech-dispatcher on Linux, loaded when a run
+ * needs it). VL_NARRATION_OFF, VL_NARRATION_ON or VL_NARRATION_AUTO; any other value
+ * is VL_NARRATION_OFF. Off by default; it holds for every later run until set again.
+ * When speech cannot start, the run goes on silent and vl_last_error says so. */
+VL_API void vl_set_narration(int32_t mode);
+
 /* Inspection */
 VL_API int32_t vl_test_widget(const char *id, int32_t *x, int32_t *y, int32_t *w, int32_t *h);
 VL_API int32_t vl_test_enabled(const char *id);
@@ -167,6 +182,9 @@ VL_API int32_t vl_test_text(int32_t index, int32_t *x, int32_t *y, int32_t *w, i
 VL_API int32_t vl_test_bar(int32_t *x, int32_t *y, int32_t *w, int32_t *h);
 VL_API int32_t vl_test_snapshot(void *pixels, int32_t capacity, int32_t *w, int32_t *h);
 VL_API void vl_test_video(int32_t *w, int32_t *h, int32_t *fullscreen);
+/* The last text narration handed to speech in the current or last run, "" when none was;
+ * recorded also when speech is unavailable. Valid until the next utterance or run. */
+VL_API const char *vl_test_spoken(void);
 
 /* Progress window */
 VL_API int32_t vui_open(const char *title);
@@ -188,14 +206,21 @@ VL_API void vui_close(void);
  *     whether the run's last write, the one at its end that holds every setting, failed.
  *     The player is not told, and nothing goes to stderr (a setting changed in a loop
  *     would repeat the line);
+ *   - narration that could not speak in a run: VL_ERROR_NARRATION_UNAVAILABLE and the
+ *     reason, also on stderr; the run goes on without speech. It stands for the rest of
+ *     the run: a settings write that succeeds gives the text back to it, one that fails
+ *     replaces it;
  *   - vui_open failing: the line it writes to stderr.
  * vui_open, vui_progress and the other exports leave it alone when they succeed.
- * So after vl_run returned VL_EXIT_QUIT, a text that does not start with
- * VL_ERROR_SETTINGS_NOT_WRITTEN means the window never opened. */
+ * So after vl_run returned VL_EXIT_QUIT, a text that starts with neither
+ * VL_ERROR_SETTINGS_NOT_WRITTEN nor VL_ERROR_NARRATION_UNAVAILABLE means the window
+ * never opened. */
 VL_API const char *vl_last_error(void);
 
 /* The start of vl_last_error's text for a settings file that was not written. */
 #define VL_ERROR_SETTINGS_NOT_WRITTEN "vorla_ui: settings file not written: "
+/* The start of vl_last_error's text for a run whose narration could not speak. */
+#define VL_ERROR_NARRATION_UNAVAILABLE "vorla_ui: narration unavailable: "
 
 #ifdef __cplusplus
 } /* extern "C" */
