@@ -82,12 +82,13 @@ TEST(LastError, UnwritableSettingsPathsAreNamedWithTheirReason) {
          long_path.substr(0, 40), "its path is longer than 511 bytes"},
         {"an empty path names no file", "", "", "the path is empty"},
         {"a missing folder: the temporary file cannot be created", dir.file("missing/vorla.ini"),
-         dir.file("missing/vorla.ini.tmp"), "create "},
-        {"a path through a regular file: not a folder", file + "/vorla.ini", file + "/vorla.ini.tmp", "create "},
-        {"a path naming a folder: the written temporary cannot replace it", folder, folder + ".tmp to " + folder,
-         "rename "},
+         dir.file("missing/vorla.ini"), "create a temporary file for "},
+        {"a path through a regular file: not a folder", file + "/vorla.ini", file + "/vorla.ini",
+         "create a temporary file for "},
+        {"a path naming a folder: not read, and so never written over", folder, folder, "not read, left as it is: "},
 #ifndef _WIN32
-        {"a folder where the system refuses new files", "/proc/vorla.ini", "/proc/vorla.ini.tmp", "create "},
+        {"a folder where the system refuses new files", "/proc/vorla.ini", "/proc/vorla.ini",
+         "create a temporary file for "},
 #endif
     };
     for (const Row &row : rows) {
@@ -117,14 +118,12 @@ TEST(LastError, SystemReasonsOfTheFailedSteps) {
     vt::TempDir dir;
     const std::string file = dir.file("file.txt");
     vt::write_file(file, "x");
-    std::filesystem::create_directory(dir.file("folder"));
     struct Row {
         std::string path;
         const char *ending;
     } rows[] = {
         {dir.file("missing/vorla.ini"), ": No such file or directory"},
         {file + "/vorla.ini", ": Not a directory"},
-        {dir.file("folder"), ": Is a directory"},
     };
     for (const Row &row : rows) {
         const std::string error = run_changing_a_setting(row.path).error_after;
@@ -168,7 +167,8 @@ TEST(LastError, TheLastWriteOfTheRunDecides) {
 
     const RunReport removed_later = run_changing_a_setting(ini, [&] { std::filesystem::remove_all(folder); });
     EXPECT_EQ(removed_later.error_in_run, "");
-    EXPECT_NE(removed_later.error_after.find(ini + ".tmp"), std::string::npos) << removed_later.error_after;
+    EXPECT_NE(removed_later.error_after.find("create a temporary file for " + ini), std::string::npos)
+        << removed_later.error_after;
 }
 
 // vl_run from inside a callback: refused with -1, the refusal in the last error at once,
