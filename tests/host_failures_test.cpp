@@ -8,9 +8,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "child_process.h"
 #include "frame/state.h"
 #include "test_support.h"
 
@@ -169,6 +171,72 @@ TEST(LastError, TheLastWriteOfTheRunDecides) {
     EXPECT_EQ(removed_later.error_in_run, "");
     EXPECT_NE(removed_later.error_after.find("create a temporary file for " + ini), std::string::npos)
         << removed_later.error_after;
+}
+
+#ifndef _WIN32
+// A settings file that exists but is not read: the window starts at once with the defaults,
+// the run writes nothing over the file (not even after a setting changed), and the last
+// error, during the run and after it, says why. A read-only file is read but not replaced.
+// Each run is a child process with a deadline, as the ordinary user.
+TEST(SettingsNotSaved, FilesNotReadOrReadOnlyAreLeftAsTheyAre) {
+    vt::TempDir dir;
+    vt::give_to_ordinary_user(dir.path());
+    const std::string mine = "[video]\r\nscale=5\r\n[link]\r\nname=Keep Me\r\n";
+    const std::string fifo = dir.file("fifo.ini"), zero = dir.file("zero.ini"), folder = dir.file("folder.ini");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", zero);
+    std::filesystem::create_directory(folder);
+    const std::string locked = dir.file("locked.ini"), read_only = dir.file("read-only.ini");
+    for (const std::string &file : {locked, read_only}) {
+        vt::write_file(file, mine);
+        vt::give_to_ordinary_user(file);
+    }
+    chmod(locked.c_str(), 0);
+    chmod(read_only.c_str(), 0444);
+
+    struct Row {
+        const char *what;
+        std::string path;
+        std::string error;  // the whole last error
+        const char *scale;  // shown by the run
+    } rows[] = {
+        {"a pipe with no writer", fifo, VL_ERROR_SETTINGS_NOT_READ "read " + fifo + ": it is not a regular file", "3"},
+        {"a link to /dev/zero", zero, VL_ERROR_SETTINGS_NOT_READ "read " + zero + ": it is not a regular file", "3"},
+        {"a folder", folder, VL_ERROR_SETTINGS_NOT_READ "read " + folder + ": it is not a regular file", "3"},
+        {"a file the user may not read", locked, VL_ERROR_SETTINGS_NOT_READ "open " + locked + ": Permission denied", "3"},
+        {"a read-only file", read_only, VL_ERROR_SETTINGS_READ_ONLY + read_only, "5"},
+    };
+    for (const Row &row : rows) {
+        const vt::ChildResult child = vt::run_in_child(
+            [&] {
+                std::string scale;
+                const RunReport report = run_changing_a_setting(row.path, [&] { scale = std::to_string(vl.settings.scale); });
+                return std::to_string(report.code) + "\n" + report.error_in_run + "\n" + report.error_after + "\n" +
+                       report.note_in_run + "\n" + scale + "\n" +
+                       std::to_string(vl_settings_not_saved(report.error_after.c_str()));
+            },
+            true, 20000);
+        EXPECT_TRUE(child.finished) << row.what << ": the run did not end within 20 s";
+        EXPECT_EQ(child.output, "0\n" + row.error + "\n" + row.error + "\n\n" + row.scale + "\n1") << row.what;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(std::filesystem::read_symlink(zero), "/dev/zero");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(vt::read_file(locked), mine);
+    EXPECT_EQ(vt::read_file(read_only), mine);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 5) << "no file left beside them";
+}
+#endif
+
+TEST(SettingsNotSaved, ThePredicateKnowsEveryKindAndNothingElse) {
+    EXPECT_TRUE(vl_settings_not_saved(VL_ERROR_SETTINGS_NOT_WRITTEN "rename a to b: Is a directory"));
+    EXPECT_TRUE(vl_settings_not_saved(VL_ERROR_SETTINGS_NOT_READ "read a: it is not a regular file"));
+    EXPECT_TRUE(vl_settings_not_saved(VL_ERROR_SETTINGS_READ_ONLY "/a/vorla.ini"));
+    EXPECT_FALSE(vl_settings_not_saved("vorla_ui: SDL_CreateWindow failed: no"));
+    EXPECT_FALSE(vl_settings_not_saved("vorla_ui: vl_run called while a run is under way; refused"));
+    EXPECT_FALSE(vl_settings_not_saved("vorla_ui: settings file not"));
+    EXPECT_FALSE(vl_settings_not_saved(""));
+    EXPECT_FALSE(vl_settings_not_saved(nullptr));
 }
 
 // vl_run from inside a callback: refused with -1, the refusal in the last error at once,

@@ -38,8 +38,9 @@ void set_colour(colour c) { SDL_SetRenderDrawColor(progress_renderer, c.r, c.g, 
 
 void draw_pixel_text(const char *text, int x, int y, colour c) {
     set_colour(c);
-    // Characters past the right edge would never show: a long text costs what a short one does.
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p && x < kWidth; ++p, x += kAdvance) {
+    const size_t drawn = progress_chars_drawn(text, x);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    for (const unsigned char *p = bytes; p < bytes + drawn; ++p, x += kAdvance) {
         const progress_glyph &glyph = progress_glyph_for(*p);
         for (int row = 0; row < 7; ++row)
             for (int column = 0; column < 5; ++column)
@@ -80,6 +81,13 @@ void destroy_progress_window() {
 } // namespace
 
 SDL_Window *progress_window_handle() { return progress_window; }
+
+size_t progress_chars_drawn(const char *text, int pen_x) {
+    // Characters past the right edge would never show: a long text costs what a short one does.
+    size_t n = 0;
+    for (int x = pen_x; text[n] && x < kWidth; x += kAdvance) ++n;
+    return n;
+}
 
 extern "C" {
 
