@@ -55,7 +55,7 @@ class HeaderAgreementTest(unittest.TestCase):
             self.assertFalse(capi.vl_settings_not_saved(other), other)
 
         # The test itself, beside the header's, as the C compiler sees it.
-        self.assertIn("static inline int vl_settings_not_saved(const char *error)", header.text())
+        self.assertIn("int vl_settings_not_saved(const char *error)", header.text())
 
     def test_index_exports_answer_none_before_the_first_run(self):
         # A fresh process: nothing has run in it yet.

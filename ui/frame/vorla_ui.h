@@ -205,7 +205,12 @@ VL_API const char *vl_last_error(void);
 
 /* 1 when `error` (a text of vl_last_error) says the run's settings were not saved, of any
  * kind above; 0 otherwise, and for null. The one test of it: hosts and the binding use it. */
-static inline int vl_settings_not_saved(const char *error) {
+#if defined(__GNUC__)
+#  define VL_MAY_GO_UNUSED __attribute__((unused)) /* a host need not call it */
+#else
+#  define VL_MAY_GO_UNUSED
+#endif
+static inline VL_MAY_GO_UNUSED int vl_settings_not_saved(const char *error) {
     const char *prefix = VL_ERROR_SETTINGS_NOT_WRITTEN;
     if (!error) return 0;
     while (*prefix && *error == *prefix) {
