@@ -3,7 +3,11 @@
 // or from another thread arriving at the same moment.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -225,6 +229,50 @@ TEST(SettingsNotSaved, FilesNotReadOrReadOnlyAreLeftAsTheyAre) {
     EXPECT_EQ(vt::read_file(locked), mine);
     EXPECT_EQ(vt::read_file(read_only), mine);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 5) << "no file left beside them";
+}
+#endif
+
+#ifdef _WIN32
+// Another program (a virus scanner, a backup or sync tool) holds vorla.ini open without
+// FILE_SHARE_DELETE, which refuses the move over it: a short hold is waited out, one that
+// lasts the whole run is reported with the old file intact and no temporary file left.
+HANDLE hold_open(const std::string &path) {
+    const std::wstring wide(path.begin(), path.end());  // the test's paths are ASCII
+    return CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST(SettingsNotSaved, AFileHeldOpenForAMomentIsWaitedOut) {
+    vt::TempDir dir;
+    const std::string ini = dir.file("vorla.ini");
+    vt::write_file(ini, "[audio]\r\nmute=0\r\n");
+    std::thread holder;
+    const RunReport report = run_changing_a_setting(ini, [&] {
+        HANDLE file = hold_open(ini);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        holder = std::thread([file] {
+            Sleep(100);
+            CloseHandle(file);
+        });
+    });
+    holder.join();
+    EXPECT_EQ(report.error_after, "");
+    EXPECT_NE(vt::read_file(ini).find("\r\nmute=1\r\n"), std::string::npos);
+}
+
+TEST(SettingsNotSaved, AFileHeldOpenThroughTheRunIsReportedAndKept) {
+    vt::TempDir dir;
+    const std::string ini = dir.file("vorla.ini");
+    const std::string old = "[audio]\r\nmute=0\r\n";
+    vt::write_file(ini, old);
+    HANDLE file = hold_open(ini);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const RunReport report = run_changing_a_setting(ini);
+    CloseHandle(file);
+    EXPECT_EQ(report.error_after.rfind(VL_ERROR_SETTINGS_NOT_WRITTEN "rename ", 0), 0u) << report.error_after;
+    EXPECT_TRUE(vl_settings_not_saved(report.error_after.c_str()));
+    EXPECT_EQ(vt::read_file(ini), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
 }
 #endif
 
