@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
 std::vector<std::string> folder_entries(const std::string &path) {
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator(path)) names.push_back(entry.path().filename().string());
@@ -41,6 +42,8 @@ vl_settings with_scale(int32_t scale) {
     s.scale = scale;
     return s;
 }
+
+#endif
 
 // The text a record saves as (written once to a scratch file).
 std::string saved_text(const vl_settings &s) {
