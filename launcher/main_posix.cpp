@@ -15,12 +15,15 @@
 
 namespace {
 
-std::string own_folder() {
+// False when the executable's own path cannot be read: the interpreter is then not found,
+// and nothing is run from whatever folder is current.
+bool own_folder(std::string *folder) {
     char path[PATH_MAX + 1];
-    ssize_t n = readlink("/proc/self/exe", path, PATH_MAX);
-    if (n < 0) return ".";
+    const ssize_t n = readlink("/proc/self/exe", path, PATH_MAX);
+    if (n <= 0) return false;
     path[n] = '\0';
-    return std::string(path, launcher::folder_length(path, '/'));
+    *folder = std::string(path, launcher::folder_length(path, '/'));
+    return true;
 }
 
 int report_start_failure() {
@@ -31,7 +34,8 @@ int report_start_failure() {
 } // namespace
 
 int main(int argc, char **argv) {
-    const std::string folder = own_folder();
+    std::string folder;
+    if (!own_folder(&folder)) return report_start_failure();
     bool console = false;
     for (int i = 1; i < argc; ++i) console = console || launcher::wants_console(argv[i]);
 

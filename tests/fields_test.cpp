@@ -367,4 +367,63 @@ TEST(FieldsRun, AnEmptiedNameIsStoredAsPlayerWhileTheFieldStaysEmpty) {
     EXPECT_NE(vt::read_file(ini).find("\r\nname=Player\r\n"), std::string::npos);
 }
 
+// Text input (and with it an input method's composition window) is on exactly while a
+// field is typed into or the keypad is open, whatever came before in the run.
+TEST(FieldsRun, TextInputIsOnExactlyWhileTextCanBeTyped) {
+    vt::TempDir dir;
+    const std::string ini = dir.file("vorla.ini");
+    vt::write_file(ini, "[link]\r\nport=5000\r\n");
+    std::vector<std::string> seen;
+    auto note = [&](const char *when) {
+        seen.push_back(std::string(when) + " " + (SDL_IsTextInputActive() ? "on" : "off"));
+    };
+    vt::Host main_page;
+    main_page.status = [&](vl_status &, int call) {
+        if (call == 0) note("main page at start-up");
+        if (call == 2) {
+            note("main page");
+            vt::push_quit();
+        }
+    };
+    EXPECT_EQ(vt::run_host(ini, main_page), 0);
+
+    vl_set_start_page(VL_PAGE_ONLINE);
+    std::string port_after;
+    vt::Host online;
+    online.status = [&](vl_status &, int call) {
+        switch (call) {
+        case 1:
+            note("online page");
+            press("online_name");
+            break;
+        case 2:
+            note("editing the name");
+            vt::push_key(SDLK_RETURN);
+            break;
+        case 3:
+            note("after editing");
+            pad_press("online_port");
+            break;
+        case 4:
+            note("keypad after an editing ended");
+            vt::push_text("7");  // keyboard text goes into the keypad's field
+            break;
+        case 5:
+            port_after = vl_test_field(VL_FIELD_PORT);
+            pad_press("kp_ok");
+            break;
+        case 6:
+            note("keypad closed");
+            vt::push_quit();
+            break;
+        }
+    };
+    EXPECT_EQ(vt::run_host(ini, online), 0);
+    vl_set_start_page(VL_PAGE_MAIN);
+    EXPECT_EQ(seen, (std::vector<std::string>{"main page at start-up off", "main page off", "online page off",
+                                              "editing the name on", "after editing off",
+                                              "keypad after an editing ended on", "keypad closed off"}));
+    EXPECT_EQ(port_after, "50007");
+}
+
 } // namespace

@@ -3,14 +3,20 @@
 // or from another thread arriving at the same moment.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "child_process.h"
 #include "frame/state.h"
 #include "test_support.h"
 
@@ -82,14 +88,15 @@ TEST(LastError, UnwritableSettingsPathsAreNamedWithTheirReason) {
          long_path.substr(0, 40), "its path is longer than 511 bytes"},
         {"an empty path names no file", "", "", "the path is empty"},
         {"a missing folder: the temporary file cannot be created", dir.file("missing/vorla.ini"),
-         dir.file("missing/vorla.ini.tmp"), "create "},
-        {"a path through a regular file: not a folder", file + "/vorla.ini", file + "/vorla.ini.tmp", "create "},
+         dir.file("missing/vorla.ini"), "create a temporary file for "},
+        {"a path through a regular file: not a folder", file + "/vorla.ini", file + "/vorla.ini",
+         "create a temporary file for "},
         {"a path with a line break: named on one line, the break a space", dir.file("two\nlines/vorla.ini"),
-         dir.file("two lines/vorla.ini.tmp"), "create "},
-        {"a path naming a folder: the written temporary cannot replace it", folder, folder + ".tmp to " + folder,
-         "rename "},
+         dir.file("two lines/vorla.ini"), "create a temporary file for "},
+        {"a path naming a folder: not read, and so never written over", folder, folder, "not read, left as it is: "},
 #ifndef _WIN32
-        {"a folder where the system refuses new files", "/proc/vorla.ini", "/proc/vorla.ini.tmp", "create "},
+        {"a folder where the system refuses new files", "/proc/vorla.ini", "/proc/vorla.ini",
+         "create a temporary file for "},
 #endif
     };
     for (const Row &row : rows) {
@@ -119,14 +126,12 @@ TEST(LastError, SystemReasonsOfTheFailedSteps) {
     vt::TempDir dir;
     const std::string file = dir.file("file.txt");
     vt::write_file(file, "x");
-    std::filesystem::create_directory(dir.file("folder"));
     struct Row {
         std::string path;
         const char *ending;
     } rows[] = {
         {dir.file("missing/vorla.ini"), ": No such file or directory"},
         {file + "/vorla.ini", ": Not a directory"},
-        {dir.file("folder"), ": Is a directory"},
     };
     for (const Row &row : rows) {
         const std::string error = run_changing_a_setting(row.path).error_after;
@@ -170,7 +175,118 @@ TEST(LastError, TheLastWriteOfTheRunDecides) {
 
     const RunReport removed_later = run_changing_a_setting(ini, [&] { std::filesystem::remove_all(folder); });
     EXPECT_EQ(removed_later.error_in_run, "");
-    EXPECT_NE(removed_later.error_after.find(ini + ".tmp"), std::string::npos) << removed_later.error_after;
+    EXPECT_NE(removed_later.error_after.find("create a temporary file for " + ini), std::string::npos)
+        << removed_later.error_after;
+}
+
+#ifndef _WIN32
+// A settings file that exists but is not read: the window starts at once with the defaults,
+// the run writes nothing over the file (not even after a setting changed), and the last
+// error, during the run and after it, says why. A read-only file is read but not replaced.
+// Each run is a child process with a deadline, as the ordinary user.
+TEST(SettingsNotSaved, FilesNotReadOrReadOnlyAreLeftAsTheyAre) {
+    vt::TempDir dir;
+    vt::give_to_ordinary_user(dir.path());
+    const std::string mine = "[video]\r\nscale=5\r\n[link]\r\nname=Keep Me\r\n";
+    const std::string fifo = dir.file("fifo.ini"), zero = dir.file("zero.ini"), folder = dir.file("folder.ini");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", zero);
+    std::filesystem::create_directory(folder);
+    const std::string locked = dir.file("locked.ini"), read_only = dir.file("read-only.ini");
+    for (const std::string &file : {locked, read_only}) {
+        vt::write_file(file, mine);
+        vt::give_to_ordinary_user(file);
+    }
+    chmod(locked.c_str(), 0);
+    chmod(read_only.c_str(), 0444);
+
+    struct Row {
+        const char *what;
+        std::string path;
+        std::string error;  // the whole last error
+        const char *scale;  // shown by the run
+    } rows[] = {
+        {"a pipe with no writer", fifo, VL_ERROR_SETTINGS_NOT_READ "read " + fifo + ": it is not a regular file", "3"},
+        {"a link to /dev/zero", zero, VL_ERROR_SETTINGS_NOT_READ "read " + zero + ": it is not a regular file", "3"},
+        {"a folder", folder, VL_ERROR_SETTINGS_NOT_READ "read " + folder + ": it is not a regular file", "3"},
+        {"a file the user may not read", locked, VL_ERROR_SETTINGS_NOT_READ "open " + locked + ": Permission denied", "3"},
+        {"a read-only file", read_only, VL_ERROR_SETTINGS_READ_ONLY + read_only, "5"},
+    };
+    for (const Row &row : rows) {
+        const vt::ChildResult child = vt::run_in_child(
+            [&] {
+                std::string scale;
+                const RunReport report = run_changing_a_setting(row.path, [&] { scale = std::to_string(vl.settings.scale); });
+                return std::to_string(report.code) + "\n" + report.error_in_run + "\n" + report.error_after + "\n" +
+                       report.note_in_run + "\n" + scale + "\n" +
+                       std::to_string(vl_settings_not_saved(report.error_after.c_str()));
+            },
+            true, 20000);
+        EXPECT_TRUE(child.finished) << row.what << ": the run did not end within 20 s";
+        EXPECT_EQ(child.output, "0\n" + row.error + "\n" + row.error + "\n\n" + row.scale + "\n1") << row.what;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(std::filesystem::read_symlink(zero), "/dev/zero");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(vt::read_file(locked), mine);
+    EXPECT_EQ(vt::read_file(read_only), mine);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 5) << "no file left beside them";
+}
+#endif
+
+#ifdef _WIN32
+// Another program (a virus scanner, a backup or sync tool) holds vorla.ini open without
+// FILE_SHARE_DELETE, which refuses the move over it: a short hold is waited out, one that
+// lasts the whole run is reported with the old file intact and no temporary file left.
+HANDLE hold_open(const std::string &path) {
+    const std::wstring wide(path.begin(), path.end());  // the test's paths are ASCII
+    return CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST(SettingsNotSaved, AFileHeldOpenForAMomentIsWaitedOut) {
+    vt::TempDir dir;
+    const std::string ini = dir.file("vorla.ini");
+    vt::write_file(ini, "[audio]\r\nmute=0\r\n");
+    std::thread holder;
+    const RunReport report = run_changing_a_setting(ini, [&] {
+        HANDLE file = hold_open(ini);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        holder = std::thread([file] {
+            Sleep(100);
+            CloseHandle(file);
+        });
+    });
+    holder.join();
+    EXPECT_EQ(report.error_after, "");
+    EXPECT_NE(vt::read_file(ini).find("\r\nmute=1\r\n"), std::string::npos);
+}
+
+TEST(SettingsNotSaved, AFileHeldOpenThroughTheRunIsReportedAndKept) {
+    vt::TempDir dir;
+    const std::string ini = dir.file("vorla.ini");
+    const std::string old = "[audio]\r\nmute=0\r\n";
+    vt::write_file(ini, old);
+    HANDLE file = hold_open(ini);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const RunReport report = run_changing_a_setting(ini);
+    CloseHandle(file);
+    EXPECT_EQ(report.error_after.rfind(VL_ERROR_SETTINGS_NOT_WRITTEN "rename ", 0), 0u) << report.error_after;
+    EXPECT_TRUE(vl_settings_not_saved(report.error_after.c_str()));
+    EXPECT_EQ(vt::read_file(ini), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+}
+#endif
+
+TEST(SettingsNotSaved, ThePredicateKnowsEveryKindAndNothingElse) {
+    EXPECT_TRUE(vl_settings_not_saved(VL_ERROR_SETTINGS_NOT_WRITTEN "rename a to b: Is a directory"));
+    EXPECT_TRUE(vl_settings_not_saved(VL_ERROR_SETTINGS_NOT_READ "read a: it is not a regular file"));
+    EXPECT_TRUE(vl_settings_not_saved(VL_ERROR_SETTINGS_READ_ONLY "/a/vorla.ini"));
+    EXPECT_FALSE(vl_settings_not_saved("vorla_ui: SDL_CreateWindow failed: no"));
+    EXPECT_FALSE(vl_settings_not_saved("vorla_ui: vl_run called while a run is under way; refused"));
+    EXPECT_FALSE(vl_settings_not_saved("vorla_ui: settings file not"));
+    EXPECT_FALSE(vl_settings_not_saved(""));
+    EXPECT_FALSE(vl_settings_not_saved(nullptr));
 }
 
 // vl_run from inside a callback: refused with -1, the refusal in the last error at once,

@@ -167,4 +167,43 @@ TEST_F(ProgressWindow, OpenCloseCyclesInterleavedWithLauncherRunsLeaveSdlClean) 
     EXPECT_STREQ(SDL_GetWindowTitle(progress_window_handle()), "Two");
 }
 
+// A close with no progress window open does nothing, also from inside a run's callback,
+// where the video subsystem is the run's.
+TEST_F(ProgressWindow, CloseWithoutAWindowInsideARunLeavesTheRunAlone) {
+    vt::TempDir dir;
+    uint32_t window_after = 0, video_after = 0;
+    int32_t texts_after = 0;
+    vt::Host host;
+    host.status = [&](vl_status &, int call) {
+        if (call == 1) vui_close();
+        if (call == 4) {
+            window_after = vl_test_window_id();
+            video_after = SDL_WasInit(SDL_INIT_VIDEO);
+            texts_after = vl_test_text_count();
+            vt::push_quit();
+        }
+    };
+    EXPECT_EQ(vt::run_host(dir.file("vorla.ini"), host), 0);
+    EXPECT_FALSE(host.timed_out);
+    EXPECT_NE(window_after, 0u);
+    EXPECT_NE(video_after, 0u);
+    EXPECT_GT(texts_after, 0) << "frames were still painted";
+}
+
+// Drawing stops where the text leaves the window: a 1 MB line draws what its first
+// characters do, and only the characters the window shows are drawn.
+TEST_F(ProgressWindow, ALongTextIsDrawnOnlyAsFarAsTheWindowShows) {
+    ASSERT_EQ(vui_open("Long"), 0);
+    std::string text;
+    while (text.size() < (1u << 20)) text += "BUILDING 0123456789 ";
+    ASSERT_EQ(vui_progress(50, text.substr(0, 40).c_str()), 1);
+    const auto short_line = read_window();
+    ASSERT_EQ(vui_progress(50, text.c_str()), 1);
+    EXPECT_EQ(read_window(), short_line);
+    // From pen x 20 in a 480-pixel window at 12 pixels a character: 39 of them start inside.
+    EXPECT_EQ(progress_chars_drawn(text.c_str(), 20), 39u);
+    EXPECT_EQ(progress_chars_drawn("short", 20), 5u);
+}
+
 } // namespace
+

@@ -4,9 +4,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/state.h"
@@ -53,6 +56,46 @@ TEST(Run, DroppedFileEndsTheRunWithTwoAndKeepsThePathUntilTheNextRun) {
     };
     EXPECT_EQ(vt::run_host(ini, quiet), 0);
     EXPECT_EQ(vl_dropped_path(), nullptr);
+}
+
+// The dropped path a run returns is that run's: another thread's run, started as soon as
+// this one let go, does not clear it under the host that reads it.
+namespace other_thread {
+std::atomic<bool> started{false}, may_end{false};
+void hold(vl_status *) {
+    started = true;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!may_end && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    vt::push_quit();
+}
+} // namespace other_thread
+
+TEST(Run, TheDroppedPathStaysTheRunsWhileAnotherThreadRuns) {
+    vt::TempDir dir;
+    const std::string ini = dir.file("vorla.ini");
+    vt::Host host;
+    host.status = [](vl_status &, int call) {
+        if (call != 1) return;
+        SDL_Event drop{};
+        drop.type = SDL_DROPFILE;
+        drop.drop.file = SDL_strdup("/roms/mine.gba");
+        SDL_PushEvent(&drop);
+    };
+    ASSERT_EQ(vt::run_host(ini, host), VL_EXIT_CHOOSE_ROM);
+    other_thread::started = false;
+    other_thread::may_end = false;
+    std::thread other([&] {
+        vl_run(dir.file("other.ini").c_str(), other_thread::hold);
+        SDL_TLSCleanup();
+    });
+    while (!other_thread::started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const char *path = vl_dropped_path();
+    const std::string mine = path ? path : "(null)";
+    other_thread::may_end = true;
+    other.join();
+    EXPECT_EQ(mine, "/roms/mine.gba");
+    ASSERT_NE(vl_dropped_path(), nullptr);
+    EXPECT_STREQ(vl_dropped_path(), "/roms/mine.gba");
 }
 
 TEST(Run, NullPathAndNullCallbackUseVorlaIniInTheCurrentFolder) {

@@ -352,7 +352,10 @@ TEST(SettingsFile, OldFileSurvivesASaveThatRunsOutOfSpace) {
     signal(SIGXFSZ, previous);
 
     EXPECT_EQ(result, -1);
-    EXPECT_EQ(std::string(failure.text), "write " + path + ".tmp: File too large") << "the step that failed";
+    // The step that failed, on the temporary file of a random name beside the file.
+    const std::string text = failure.text;
+    EXPECT_EQ(text.rfind("write " + path + ".", 0), 0u) << text;
+    EXPECT_EQ(text.size() - text.rfind(".tmp: File too large"), std::string(".tmp: File too large").size()) << text;
     EXPECT_EQ(vt::read_file(path), old);
     EXPECT_EQ(folder_entries(dir.path()), std::vector<std::string>{"vorla.ini"});
 
@@ -362,15 +365,17 @@ TEST(SettingsFile, OldFileSurvivesASaveThatRunsOutOfSpace) {
 #endif
 }
 
-TEST(SettingsFile, OldFileSurvivesWhenTheTemporaryCannotBeMade) {
+// Whatever sits at the name the temporary file once had (a folder here) is passed over.
+TEST(SettingsFile, ANameTakenBesideTheFileDoesNotStopTheSave) {
     vt::TempDir dir;
     const std::string path = dir.file("vorla.ini");
-    const std::string old = "[video]\nscale=4\n";
-    vt::write_file(path, old);
+    vt::write_file(path, "[video]\nscale=4\n");
     ASSERT_TRUE(std::filesystem::create_directory(path + ".tmp"));
-    const vl_settings s = defaults();
-    EXPECT_EQ(save_settings(path.c_str(), &s), -1);
-    EXPECT_EQ(vt::read_file(path), old);
+    vl_settings s = defaults();
+    s.scale = 2;
+    EXPECT_EQ(save_settings(path.c_str(), &s), 0);
+    EXPECT_EQ(vt::read_file(path), expected_file({{5, "scale=2"}}));
+    EXPECT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"vorla.ini", "vorla.ini.tmp"}));
 }
 
 TEST(SettingsFile, BindingSlotsOfFileKeys) {

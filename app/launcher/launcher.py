@@ -7,6 +7,9 @@ way the real host would, printing what it would do for the actions it cannot per
 cable-link lobby are simulated so that the whole launcher can be tried.
 
     launcher.py [--rom PATH] [--ini PATH] [--page 0..4] [--watch DIR]
+
+Settings: --ini PATH, else vorla.ini beside VorlaRecomp when portable.txt is there, else
+vorla.ini in the per-user folder (vorla_ui.default_settings_path).
     launcher.py --tour DIR      # a picture of every page, written to DIR as PNG files
 
 Python 3.8 or later, standard library only.
@@ -379,7 +382,8 @@ def display_problem(ui: vorla_ui.Launcher) -> Optional[str]:
 def main(argv: List[str]) -> int:
     parser = argparse.ArgumentParser(description="Stand-in host for the Vorla launcher")
     parser.add_argument("--rom", help="ROM path to use as if it had been chosen")
-    parser.add_argument("--ini", default="vorla.ini", help="settings file (default: vorla.ini)")
+    parser.add_argument("--ini", help="settings file (default: vorla.ini in the per-user folder, or beside "
+                                      "VorlaRecomp when portable.txt is there)")
     parser.add_argument("--page", type=int, default=0, help="start page 0..4")
     parser.add_argument("--tour", metavar="DIR", help="write a PNG of every page to DIR and end")
     parser.add_argument("--watch", metavar="DIR",
@@ -406,7 +410,8 @@ def main(argv: List[str]) -> int:
         if args.watch:
             ui.add_poll_hook(Watch(ui, args.watch))
         ui.set_narration(vorla_ui.Narration.ON if args.narrate else vorla_ui.Narration.AUTO)
-        return Host(ui, args.ini, args.rom).run(args.page)
+        ini = args.ini or vorla_ui.default_settings_path(os.path.dirname(APP_DIR))
+        return Host(ui, ini, args.rom).run(args.page)
     except vorla_ui.VorlaUiError as error:  # the window did not start, or a run was refused
         print("launcher: %s" % error, file=sys.stderr)
         return 1

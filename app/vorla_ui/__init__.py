@@ -25,6 +25,7 @@ from .window import WAKE_MS, Launcher, load
 from .png import encode_png, write_png
 from .progress import ProgressWindow, ProgressWindowError
 from .records import vl_online_cb, vl_online_status, vl_status, vl_status_cb
+from .settings_path import default_settings_path, user_settings_folder
 
 # The records under the names a Python host writes in its type hints.
 Status = vl_status
@@ -34,6 +35,7 @@ __all__ = [
     "BuildState", "ENV_VAR", "ExitCode", "Fields", "Inspector", "Launcher", "LibraryNotFoundError",
     "LobbyState", "Narration", "NarrationUnavailableWarning", "OnlineStatus", "Page", "ProgressWindow", "ProgressWindowError", "Quality", "Rect",
     "RunRefusedError", "SettingsNotSavedWarning", "SlotState", "Snapshot", "StartFailedError", "Status",
-    "Video", "VorlaUiError", "WAKE_MS", "__version__", "encode_png", "find_library", "load",
+    "Video", "VorlaUiError", "WAKE_MS", "__version__", "default_settings_path", "encode_png", "find_library",
+    "load", "user_settings_folder",
     "vl_online_cb", "vl_online_status", "vl_status", "vl_status_cb", "write_png",
 ]

@@ -22,6 +22,18 @@ VL_RUN_REFUSED = -1
 # The start of vl_last_error's text when a run's narration could not speak.
 VL_ERROR_NARRATION_UNAVAILABLE = "vorla_ui: narration unavailable: "
 
+# The start of every vl_last_error text of a run whose settings were not saved, and the
+# two kinds that left the file exactly as it is (not read at the start; read-only).
+VL_ERROR_SETTINGS_NOT_WRITTEN = "vorla_ui: settings file not written: "
+VL_ERROR_SETTINGS_NOT_READ = VL_ERROR_SETTINGS_NOT_WRITTEN + "not read, left as it is: "
+VL_ERROR_SETTINGS_READ_ONLY = VL_ERROR_SETTINGS_NOT_WRITTEN + "read-only, left as it is: "
+
+
+def vl_settings_not_saved(error: Optional[str]) -> bool:
+    """The header's vl_settings_not_saved: True when `error`, a text of vl_last_error, says
+    the run's settings were not saved, of any kind."""
+    return bool(error) and error.startswith(VL_ERROR_SETTINGS_NOT_WRITTEN)  # type: ignore[union-attr]
+
 # name: (argument types, result type); None for a function returning nothing.
 SIGNATURES: Dict[str, Tuple[Sequence[object], Optional[object]]] = {
     # Run lifecycle

@@ -20,9 +20,11 @@ class StartFailedError(VorlaUiError):
 
 
 class SettingsNotSavedWarning(UserWarning):
-    """A run ended normally, but its settings file could not be written (the message gives
-    the path and the system's reason); the exit code still stands. The player's changes of
-    that run are lost: keep the settings file in a per-user folder that can be written."""
+    """A run ended normally, but its settings were not saved; the exit code still stands and
+    the player's changes of that run are lost. The message is the library's text: the file
+    could not be written (the step, the path and the system's reason), or it was left as it
+    is, because it could not be read at the start (the run showed the defaults) or is
+    read-only. Keep the settings file in a per-user folder that can be written."""
 
 
 class NarrationUnavailableWarning(UserWarning):

@@ -131,7 +131,8 @@ class Launcher:
         RunRefusedError while a run is under way (called from the run's own callbacks, from
         another thread, or while another host of the same library runs); StartFailedError
         when the window could not start. A run that ended but could not write its settings
-        file returns its code all the same, with a SettingsNotSavedWarning. The errors and
+        file, or left it as it was (a file that could not be read at the start, a read-only
+        file), returns its code all the same, with a SettingsNotSavedWarning. The errors and
         the warning carry the library's text (vl_last_error). A run with narration on whose
         speech could not start returns its code with a NarrationUnavailableWarning."""
         path = None if ini_path is None else os.fsencode(ini_path)
@@ -160,7 +161,7 @@ class Launcher:
             raise StartFailedError(failure or "vorla_ui: the launcher window did not start")
         if failure.startswith(capi.VL_ERROR_NARRATION_UNAVAILABLE):
             warnings.warn(failure, NarrationUnavailableWarning, stacklevel=2)
-        elif failure:
+        elif capi.vl_settings_not_saved(failure):
             warnings.warn(failure, SettingsNotSavedWarning, stacklevel=2)
         if held is not None:
             raise held

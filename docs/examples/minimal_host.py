@@ -16,9 +16,11 @@ def status(record: vorla_ui.Status) -> None:
         record.set_text("rom_path", rom)
 
 
-def main(ini_path: str = "vorla.ini") -> int:
+def main(ini_path: str = "") -> int:
     global rom
     ui = vorla_ui.load()  # the library beside the bundle, or the one VORLA_UI_LIB names
+    # Per-user, or in the bundle when portable.txt lies beside VorlaRecomp.
+    ini_path = ini_path or vorla_ui.default_settings_path()
     ui.set_keep_place(True)  # each run reopens where the player left the last window
     ui.set_narration(Narration.AUTO)  # spoken while the player's screen reader runs
     while True:

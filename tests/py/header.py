@@ -21,3 +21,13 @@ def version():
     """"major.minor.patch" from VL_UI_VERSION_MAJOR, _MINOR and _PATCH."""
     parts = dict(re.findall(r"#define VL_UI_VERSION_(MAJOR|MINOR|PATCH) (\d+)", text()))
     return "%s.%s.%s" % (parts["MAJOR"], parts["MINOR"], parts["PATCH"])
+
+
+def strings(prefix):
+    """{name without the prefix: text} of the string macros named prefix + NAME, with a
+    macro named at the start of another's definition put in its place."""
+    found = {}
+    for name, body in re.findall(r"#define %s(\w+) (.+)" % prefix, text()):
+        parts = re.findall(r'"([^"]*)"|\b%s(\w+)' % prefix, body)
+        found[name] = "".join(literal or found[macro] for literal, macro in parts)
+    return found

@@ -7,6 +7,8 @@ import glob
 import os
 import pydoc
 import re
+import subprocess
+import sys
 import tempfile
 import unittest
 from unittest import mock
@@ -44,6 +46,27 @@ class HeaderAgreementTest(unittest.TestCase):
         self.assertEqual({member.name: member.value for member in vorla_ui.Narration},
                          header.constants("VL_NARRATION_"))
         self.assertIn('#define VL_ERROR_NARRATION_UNAVAILABLE "%s"' % capi.VL_ERROR_NARRATION_UNAVAILABLE, header.text())
+
+    def test_settings_failures_are_told_by_the_headers_texts(self):
+        texts = header.strings("VL_ERROR_")
+        self.assertEqual(set(texts), {"SETTINGS_NOT_WRITTEN", "SETTINGS_NOT_READ", "SETTINGS_READ_ONLY"})
+        for name, text in texts.items():
+            with self.subTest(name):
+                self.assertEqual(getattr(capi, "VL_ERROR_" + name), text)
+                self.assertTrue(capi.vl_settings_not_saved(text + "/a/vorla.ini"))
+        for other in ("", None, "vorla_ui: SDL_CreateWindow failed: x", "vorla_ui: settings file not"):
+            self.assertFalse(capi.vl_settings_not_saved(other), other)
+
+        # The test itself, beside the header's, as the C compiler sees it.
+        self.assertIn("int vl_settings_not_saved(const char *error)", header.text())
+
+    def test_index_exports_answer_none_before_the_first_run(self):
+        # A fresh process: nothing has run in it yet.
+        script = ("import sys, vorla_ui; ui = vorla_ui.Launcher(sys.argv[1]); c = ui.capi; "
+                  "print(c.vl_test_capture(), c.vl_test_editing(), c.vl_test_keypad(), c.vl_test_pad_present())")
+        out = subprocess.run([sys.executable, "-c", script, os.environ["VORLA_LIB"]], capture_output=True, text=True,
+                             check=True, env=dict(os.environ, PYTHONPATH=os.path.join(BUNDLE, "app"))).stdout
+        self.assertEqual(out.split(), ["-1", "-1", "-1", "0"])
 
     def test_the_version_is_the_headers(self):
         version = header.version()

@@ -411,10 +411,13 @@ class RunFailuresTest(RunCase):
     def test_a_settings_file_that_cannot_be_written_warns_and_keeps_the_code(self):
         folder = os.path.join(self.tmp.name, "a folder")
         os.mkdir(folder)
+        pipe = os.path.join(self.tmp.name, "pipe.ini")
+        os.mkfifo(pipe)
         # settings path, what the warning names
         cases = [
             (os.path.join(self.tmp.name, "missing", "vorla.ini"), "missing/vorla.ini"),
             (folder, "a folder"),
+            (pipe, "not read, left as it is: read %s: it is not a regular file" % pipe),
             (os.path.join(self.tmp.name, "x" * 600 + ".ini"), "longer than 511 bytes"),
             (self.ini, None),
         ]

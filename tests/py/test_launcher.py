@@ -84,6 +84,22 @@ class LauncherTest(unittest.TestCase):
                       "scanned by your antivirus?).", result.stderr)
         self.assertFalse(os.path.exists(self.log))
 
+    def test_without_its_own_path_it_reports_and_runs_nothing_from_the_current_folder(self):
+        # An interpreter in the current folder, where a folder of "." would find it.
+        shutil.copytree(os.path.join(self.folder, "python"), os.path.join(self.root, "python"))
+        # /proc hidden by an empty file system in a mount namespace of its own: the
+        # executable cannot read its own path there.
+        hide_proc = ["unshare", "--mount", "sh", "-c", 'mount -t tmpfs none /proc && exec "$0" "$@"']
+        probe = subprocess.run(hide_proc + ["true"], capture_output=True, text=True)
+        if probe.returncode != 0:
+            self.skipTest("no mount namespace here (needs root): %s" % probe.stderr.strip())
+        result = subprocess.run(hide_proc + [os.path.join(self.folder, "VorlaRecomp")],
+                                env=dict(os.environ, STUB_LOG=self.log), cwd=self.root,
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("Could not start the bundled Python", result.stderr)
+        self.assertFalse(os.path.exists(self.log), "an interpreter ran")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -382,6 +382,53 @@ class RealInput(unittest.TestCase):
         host.escape_to_quit()
         self.assertEqual(settings(host.ini).get("link", "name"), "Zed 9")
 
+    def test_the_keypad_takes_typed_digits_after_an_editing_ended(self):
+        # In this process, so that the controller's A (which no real device gives here) can
+        # open the keypad; the digits are typed on the real X keyboard.
+        ui = fresh_launcher()
+        ui.set_start_page(Page.ONLINE)
+        ini = os.path.join(self.tmp.name, "vorla.ini")
+        with open(ini, "w", newline="") as f:
+            f.write("[link]\r\nport=47\r\n")
+        steps = {"done": [], "typist": None, "deadline": time.monotonic() + GUARD}
+        seen = {}
+
+        def type_digits():
+            found = xdotool("search", "--onlyvisible", "--classname", ".").split()
+            window = next(w for w in found if xdotool("getwindowname", w).strip() == TITLE)
+            xdotool("windowfocus", "--sync", window)
+            xdotool("type", "--delay", 40, "12")
+
+        def status(_record):
+            inspect, done = ui.inspect, steps["done"]
+            if time.monotonic() > steps["deadline"]:
+                seen["timed out"] = list(done) + [inspect.keypad(), inspect.field(2), steps["typist"] is not None]
+                inspect.close_window()
+            elif not done:
+                if inspect.widget("online_name") is not None:  # after the first page build
+                    inspect.press("online_name")
+                    done.append("editing")
+            elif done == ["editing"] and inspect.editing() == 0:
+                inspect.press_key("Return")  # the editing ends
+                done.append("ended")
+            elif done[-1] == "ended" and inspect.editing() is None:
+                inspect.set_focus("online_port")
+                event = (ctypes.c_uint8 * 56)()
+                struct.pack_into("<IIiBB", event, 0, 0x651, 0, 0, 0, 1)  # SDL_CONTROLLERBUTTONDOWN, A
+                ui._sdl_lib().push(event)
+                done.append("keypad")
+            elif done[-1] == "keypad" and inspect.keypad() == 2 and steps["typist"] is None:
+                steps["typist"] = threading.Thread(target=type_digits, daemon=True)
+                steps["typist"].start()
+            elif done[-1] == "keypad" and inspect.field(2).endswith("12"):
+                seen["port field"] = inspect.field(2)
+                inspect.close_window()
+
+        self.assertEqual(ui.run(ini, status), vorla_ui.ExitCode.QUIT)
+        ui.set_start_page(Page.MAIN)
+        self.assertNotIn("timed out", seen, "the keypad took no typed digits")
+        self.assertEqual(seen["port field"], "4712")
+
     def test_runs_keep_the_window_and_focus_and_a_held_return_presses_nothing(self):
         # Each request ends a run and the stand-in host, which keeps the place, starts the
         # next one: the window must reopen where the player moved it, with the focus on

@@ -10,8 +10,9 @@ import sys
 import tempfile
 import time
 import unittest
+from unittest import mock
 
-from bundle import BUNDLE, finish
+from bundle import BUNDLE, finish, stand_in_host, vorla_ui
 
 
 class StandInHostTest(unittest.TestCase):
@@ -33,6 +34,56 @@ class StandInHostTest(unittest.TestCase):
             self.assertNotIn("Traceback", err)
             # The run ended through its normal shutdown, which writes the settings.
             self.assertTrue(os.path.exists(ini))
+
+    def test_without_ini_the_settings_go_to_the_per_user_folder(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            config = os.path.join(tmp, "config")
+            env = dict(os.environ, PYTHONUNBUFFERED="1", XDG_CONFIG_HOME=config, HOME=os.path.join(tmp, "home"))
+            env.pop("VORLA_UI_LIB", None)
+            proc = subprocess.Popen([os.path.join(BUNDLE, "VorlaRecomp"), "--console"], env=env,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
+            time.sleep(2.0)
+            os.killpg(proc.pid, signal.SIGINT)
+            out, err = finish(proc, 30)
+            self.assertEqual(proc.returncode, 130, out + err)
+            self.assertTrue(os.path.isfile(os.path.join(config, "VorlaRecomp", "vorla.ini")), out + err)
+            self.assertFalse(os.path.exists(os.path.join(BUNDLE, "vorla.ini")), "nothing in the bundle")
+
+    def test_the_settings_path_rule(self):
+        # Never the real ~/.config: every case has folders of its own.
+        with tempfile.TemporaryDirectory() as tmp:
+            home, config = os.path.join(tmp, "home"), os.path.join(tmp, "config")
+            bundle, portable = os.path.join(tmp, "bundle"), os.path.join(tmp, "portable")
+            for folder in (home, bundle, portable):
+                os.mkdir(folder)
+            open(os.path.join(portable, "VorlaRecomp"), "w").close()
+            open(os.path.join(portable, "portable.txt"), "w").close()
+            # XDG_CONFIG_HOME, bundle, expected path
+            cases = [
+                (config, bundle, os.path.join(config, "VorlaRecomp", "vorla.ini")),
+                ("", bundle, os.path.join(home, ".config", "VorlaRecomp", "vorla.ini")),
+                ("relative/config", bundle, os.path.join(home, ".config", "VorlaRecomp", "vorla.ini")),
+                (config, portable, os.path.join(portable, "vorla.ini")),
+            ]
+            for xdg, where, expected in cases:
+                with self.subTest(xdg=xdg, bundle=where), mock.patch.dict(os.environ, {"XDG_CONFIG_HOME": xdg,
+                                                                                        "HOME": home}):
+                    self.assertEqual(vorla_ui.default_settings_path(where), expected)
+                    self.assertTrue(os.path.isdir(os.path.dirname(expected)), "the folder is made")
+            self.assertFalse(os.path.exists(os.path.join(portable, "vorla.ini")), "only named, not written")
+
+    def test_ini_goes_before_both(self):
+        launcher = stand_in_host()
+        with tempfile.TemporaryDirectory() as tmp, mock.patch.object(launcher, "Host") as host, \
+                mock.patch.object(launcher, "display_problem", return_value=None), \
+                mock.patch.object(vorla_ui, "default_settings_path") as default:
+            ini = os.path.join(tmp, "mine.ini")
+            launcher.main(["--ini", ini])
+            self.assertEqual(host.call_args[0][1], ini)
+            default.assert_not_called()
+            launcher.main([])
+            self.assertEqual(host.call_args[0][1], default.return_value)
+            default.assert_called_once_with(os.path.dirname(os.path.dirname(os.path.dirname(launcher.__file__))))
 
     def test_a_window_that_cannot_start_ends_it_with_the_librarys_reason(self):
         with tempfile.TemporaryDirectory() as tmp:

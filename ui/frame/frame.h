@@ -1,6 +1,7 @@
 // Run-level operations of the launcher window shared across subsystems.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The launcher window's title, also a progress window's when the host gives none.
@@ -91,3 +92,5 @@ void report_failure(const char *format, ...) VL_PRINTF_FORMAT;  // the same, and
 // progress.cpp: the progress window while it is open, else null (for inspection in tests)
 struct SDL_Window;
 SDL_Window *progress_window_handle();
+// The characters of a line of `text` whose pen starts at `pen_x` that fall inside the window.
+size_t progress_chars_drawn(const char *text, int pen_x);

@@ -6,7 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "../settings/text_rules.h"
+#include "../settings/file_io.h"
 #include "frame.h"
 #include "vorla_ui.h"
 
@@ -14,19 +14,20 @@ namespace {
 
 constexpr size_t kLastErrorBytes = 1536;  // a settings path twice over, with the reason
 thread_local char last_error[kLastErrorBytes];
+// The longest texts: a kind of settings failure with a file's failure, or SDL's error
+// (at most 1024 bytes) after the failing call's name.
+static_assert(kLastErrorBytes >= sizeof VL_ERROR_SETTINGS_NOT_READ + sizeof file_failure::text, "settings texts fit");
+static_assert(kLastErrorBytes >= 1024 + 64, "SDL texts fit");
 
 void format_last_error(const char *format, va_list args) {
-    const int length = std::vsnprintf(last_error, sizeof last_error, format, args);
-    if (length < 0) {
+    // Every text fits: each part is bounded by its own buffer, a path by the settings path's.
+    if (std::vsnprintf(last_error, sizeof last_error, format, args) < 0) {
         last_error[0] = '\0';
         return;
     }
     // One line: a system's or SDL's text with a line break of its own is joined up.
     for (char *c = last_error; *c; ++c)
         if (*c == '\n' || *c == '\r') *c = ' ';
-    // A text cut at the end of the buffer ends before the character it would split.
-    if (static_cast<size_t>(length) >= sizeof last_error)
-        last_error[whole_chars_within(last_error, sizeof last_error - 1)] = '\0';
 }
 
 } // namespace

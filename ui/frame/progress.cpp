@@ -14,6 +14,7 @@ namespace {
 SDL_Window *progress_window = nullptr;
 SDL_Renderer *progress_renderer = nullptr;
 uint32_t progress_icon[32 * 32];
+bool progress_sdl_started = false;  // vui_open started SDL's video, and vui_close has not stopped it
 
 struct colour {
     uint8_t r, g, b;
@@ -37,7 +38,9 @@ void set_colour(colour c) { SDL_SetRenderDrawColor(progress_renderer, c.r, c.g, 
 
 void draw_pixel_text(const char *text, int x, int y, colour c) {
     set_colour(c);
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p, x += kAdvance) {
+    const size_t drawn = progress_chars_drawn(text, x);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    for (const unsigned char *p = bytes; p < bytes + drawn; ++p, x += kAdvance) {
         const progress_glyph &glyph = progress_glyph_for(*p);
         for (int row = 0; row < 7; ++row)
             for (int column = 0; column < 5; ++column)
@@ -79,17 +82,25 @@ void destroy_progress_window() {
 
 SDL_Window *progress_window_handle() { return progress_window; }
 
+size_t progress_chars_drawn(const char *text, int pen_x) {
+    // Characters past the right edge would never show: a long text costs what a short one does.
+    size_t n = 0;
+    for (int x = pen_x; text[n] && x < kWidth; x += kAdvance) ++n;
+    return n;
+}
+
 extern "C" {
 
 VL_API int32_t vui_open(const char *title) {
     // A host that opens twice would otherwise leak the first window and its SDL use.
-    if (progress_window) vui_close();
+    if (progress_sdl_started) vui_close();
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         report_failure("SDL_Init: %s", SDL_GetError());
         return -1;
     }
+    progress_sdl_started = true;
     progress_window = SDL_CreateWindow(title && *title ? title : kWindowTitle,
                                        SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
     if (!progress_window) {
@@ -126,6 +137,9 @@ VL_API int32_t vui_progress(int32_t percent, const char *text) {
 }
 
 VL_API void vui_close(void) {
+    // Nothing of vui_open's is left to close: SDL may be a run's, which a callback is inside.
+    if (!progress_sdl_started) return;
+    progress_sdl_started = false;
     destroy_progress_window();
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(0) == 0) SDL_Quit();

@@ -19,6 +19,14 @@ constexpr uint32_t kNoteMillis = 3000;
 constexpr const char *kNotePathTooLong = "That file's path is too long - move the file to a shorter path";
 constexpr uint32_t kEventWaitMillis = 16;
 
+// What vl_dropped_path returns: the dropped path of this thread's last run, copied before
+// the run lets the next one in, which clears vl.dropped_path.
+thread_local char dropped_path_of_last_run[sizeof vl_state::dropped_path];
+
+// Why the settings file was not read, as the last error (at start and after every save the
+// run skips).
+void report_unread_settings() { set_last_error(VL_ERROR_SETTINGS_NOT_READ "%s", vl.unread_reason); }
+
 // The SDL objects and the result of a run, before start-up makes them.
 void reset_run_objects() {
     vl.controller = nullptr;
@@ -91,6 +99,9 @@ bool start_window() {
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     if (vl.gc_ok && !vl.controller) open_first_controller();
     apply_window_mode(true);
+    // SDL turns text input on with its video; it belongs to a field being typed into or the
+    // keypad, or an input method's composition window follows the player on every page.
+    SDL_StopTextInput();
     return true;
 }
 
@@ -197,9 +208,15 @@ void begin_run_state(const char *ini_path) {
     vl.long_path_head[0] = '\0';
     if (std::strlen(path) < sizeof vl.settings_path) {
         std::snprintf(vl.settings_path, sizeof vl.settings_path, "%s", path);
-        load_settings(vl.settings_path, &vl.settings);
+        file_failure unread;
+        vl.unread_reason[0] = '\0';
+        if (load_settings(vl.settings_path, &vl.settings, &unread) == kLoadNotRead) {
+            std::snprintf(vl.unread_reason, sizeof vl.unread_reason, "%s", unread.text);
+            report_unread_settings();
+        }
     } else {
         vl.settings_path[0] = '\0';
+        vl.unread_reason[0] = '\0';
         std::snprintf(vl.long_path_head, sizeof vl.long_path_head, "%.*s",
                       static_cast<int>(whole_chars_within(path, sizeof vl.long_path_head - 1)), path);
         default_settings(&vl.settings);
@@ -231,6 +248,11 @@ void begin_run_state(const char *ini_path) {
 }
 
 void save_live_settings() {
+    // A file that exists but was not read holds the player's settings: never written over.
+    if (vl.unread_reason[0]) {
+        report_unread_settings();
+        return;
+    }
     if (!vl.settings_path[0]) {
         if (vl.long_path_head[0])
             set_last_error(VL_ERROR_SETTINGS_NOT_WRITTEN "its path is longer than %d bytes: %s...",
@@ -243,6 +265,8 @@ void save_live_settings() {
     if (save_settings(vl.settings_path, &vl.settings, &failure) == 0) {
         clear_last_error();
         restate_narration_failure();
+    } else if (failure.read_only) {
+        set_last_error(VL_ERROR_SETTINGS_READ_ONLY "%s", failure.text);
     } else {
         set_last_error(VL_ERROR_SETTINGS_NOT_WRITTEN "%s", failure.text);
     }
@@ -279,6 +303,7 @@ VL_API int32_t vl_run(const char *ini_path, vl_status_cb status_cb) {
     }
     clear_last_error();
     narration_begin_run();
+    dropped_path_of_last_run[0] = '\0';
     begin_run_state(ini_path);
     reset_run_objects();
     vl.status_poll = status_cb;
@@ -299,12 +324,15 @@ VL_API int32_t vl_run(const char *ini_path, vl_status_cb status_cb) {
 
     run_loop();
     shut_down();
+    // Once the flag is down another thread's run may reset both: copied first.
+    const int32_t exit_code = vl.exit_code;
+    std::snprintf(dropped_path_of_last_run, sizeof dropped_path_of_last_run, "%s", vl.dropped_path);
     vl.in_run = false;
-    return vl.exit_code;
+    return exit_code;
 }
 
 VL_API const char *vl_dropped_path(void) {
-    return vl.dropped_path[0] ? vl.dropped_path : nullptr;
+    return dropped_path_of_last_run[0] ? dropped_path_of_last_run : nullptr;
 }
 
 VL_API void vl_set_poll_interval(int32_t ms) {

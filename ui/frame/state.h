@@ -10,6 +10,7 @@
 #include "../draw/font.h"
 #include "../screens/spoken.h"
 #include "../screens/widgets.h"
+#include "../settings/file_io.h"
 #include "../settings/settings.h"
 #include "vorla_ui.h"
 
@@ -80,6 +81,8 @@ struct vl_state {
     // Run configuration and host records
     char settings_path[512];      // vorla.ini path of this run; empty: none (it did not fit)
     char long_path_head[48];      // start of a settings path that did not fit, for the last error
+    char unread_reason[sizeof file_failure::text];  // why the existing settings file was not read; the
+                                  // run then never writes it. Empty: it was read, or there is none
     vl_status status;             // last sanitised status record
     vl_online_status online;      // last sanitised online record
     char dropped_path[1024];      // file dropped on the window; empty when none
@@ -95,12 +98,12 @@ struct vl_state {
     vl_widget widgets[kMaxWidgets];
     int32_t widget_count;
     int32_t focus;                // index of the focused widget
-    int32_t hover;                // widget under the mouse, -1 none
+    int32_t hover = -1;           // widget under the mouse, -1 none
     int32_t drag_slider;          // slider id + 1 while dragged, 0 none
-    int32_t capture;              // binding slot waiting for a key or button, -1 none
+    int32_t capture = -1;         // binding slot waiting for a key or button, -1 none
     bool confirm_open;            // the save-import confirmation dialog is shown
-    int32_t editing_field;        // field typed into with the keyboard, -1 none
-    int32_t keypad_field;         // field the on-screen keypad edits, -1 none
+    int32_t editing_field = -1;   // field typed into with the keyboard, -1 none
+    int32_t keypad_field = -1;    // field the on-screen keypad edits, -1 none
     bool activated_by_pad;        // true only inside an activation by the A button
     char refocus_id[24];          // widget id the next build focuses, empty none
 
@@ -111,7 +114,7 @@ struct vl_state {
 
     // Controller
     SDL_GameController *controller;  // the open game controller or null
-    int32_t fake_pad;             // inspection override: -1 none, 0 absent, else present
+    int32_t fake_pad = -1;        // inspection override: -1 none, 0 absent, else present
     int32_t fake_stick[2];        // stick shown under the override
     int32_t stick_latch[2];       // last direction of left stick X and Y: -1, 0, +1
     int32_t trigger_latch[2];     // left and right trigger pulled (1) or not (0): one binding per pull

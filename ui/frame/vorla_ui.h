@@ -200,27 +200,57 @@ VL_API void vui_close(void);
  *     the SDL call and SDL's error, the line vl_run also writes to stderr;
  *   - a refused vl_run, which returns VL_RUN_REFUSED: the refusal, also on stderr. The
  *     run under way keeps its own text (on another thread) or goes on (in a callback);
- *   - a settings file that could not be written: VL_ERROR_SETTINGS_NOT_WRITTEN, then
- *     the file, the step that failed and the system's reason. Every write of the file
- *     records its outcome (a success clears the text), so after a run the text tells
- *     whether the run's last write, the one at its end that holds every setting, failed.
- *     The player is not told, and nothing goes to stderr (a setting changed in a loop
- *     would repeat the line);
+ *   - a run whose settings were not saved: a text that starts with
+ *     VL_ERROR_SETTINGS_NOT_WRITTEN, tested with vl_settings_not_saved (below). Every
+ *     write of the file records its outcome (a success clears the text), so after a run
+ *     the text tells whether the run's last write, the one at its end that holds every
+ *     setting, failed. The player is not told, and nothing goes to stderr (a setting
+ *     changed in a loop would repeat the line);
  *   - narration that could not speak in a run: VL_ERROR_NARRATION_UNAVAILABLE and the
  *     reason, also on stderr; the run goes on without speech. It stands for the rest of
  *     the run: a settings write that succeeds gives the text back to it, one that fails
  *     replaces it;
  *   - vui_open failing: the line it writes to stderr.
  * vui_open, vui_progress and the other exports leave it alone when they succeed.
- * So after vl_run returned VL_EXIT_QUIT, a text that starts with neither
- * VL_ERROR_SETTINGS_NOT_WRITTEN nor VL_ERROR_NARRATION_UNAVAILABLE means the window
- * never opened. */
+ * So after vl_run returned VL_EXIT_QUIT, a text for which vl_settings_not_saved is 0
+ * and that does not start with VL_ERROR_NARRATION_UNAVAILABLE means the window never
+ * opened. */
 VL_API const char *vl_last_error(void);
 
-/* The start of vl_last_error's text for a settings file that was not written. */
+/* The start of every text of a run whose settings were not saved. After it:
+ *   - for a file that could not be written: the step that failed, the file and the
+ *     system's reason, e.g. "rename /a/vorla.ini.1f2e3d4c5b6a.tmp to /a/vorla.ini: ...";
+ *   - for a path too long to use or an empty one: "its path is longer than 511 bytes: "
+ *     and its start, or "the path is empty";
+ *   - one of the two kinds below, which leave the file exactly as it is. */
 #define VL_ERROR_SETTINGS_NOT_WRITTEN "vorla_ui: settings file not written: "
 /* The start of vl_last_error's text for a run whose narration could not speak. */
 #define VL_ERROR_NARRATION_UNAVAILABLE "vorla_ui: narration unavailable: "
+
+/* The file exists but was not read at the start of the run (it could not be opened or
+ * read, is not a regular file, or is larger than 1 MiB), so the run showed the defaults
+ * and wrote nothing over it. Then the step, the file and the reason, e.g.
+ * "read /a/vorla.ini: Permission denied". */
+#define VL_ERROR_SETTINGS_NOT_READ VL_ERROR_SETTINGS_NOT_WRITTEN "not read, left as it is: "
+/* The file is read-only (the player's way to keep it as it is), then its path. */
+#define VL_ERROR_SETTINGS_READ_ONLY VL_ERROR_SETTINGS_NOT_WRITTEN "read-only, left as it is: "
+
+/* 1 when `error` (a text of vl_last_error) says the run's settings were not saved, of any
+ * kind above; 0 otherwise, and for null. The one test of it: hosts and the binding use it. */
+#if defined(__GNUC__)
+#  define VL_MAY_GO_UNUSED __attribute__((unused)) /* a host need not call it */
+#else
+#  define VL_MAY_GO_UNUSED
+#endif
+static inline VL_MAY_GO_UNUSED int vl_settings_not_saved(const char *error) {
+    const char *prefix = VL_ERROR_SETTINGS_NOT_WRITTEN;
+    if (!error) return 0;
+    while (*prefix && *error == *prefix) {
+        ++prefix;
+        ++error;
+    }
+    return *prefix == '\0';
+}
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -36,6 +36,7 @@ void press_text_field(const vl_widget &w) {
         SDL_StartTextInput();
     } else if (f != VL_FIELD_NAME) {
         vl.keypad_field = f;
+        SDL_StartTextInput();  // the keypad takes keyboard text too
         std::snprintf(vl.keypad_backup, sizeof vl.keypad_backup, "%s", vl.fields[f]);
         std::snprintf(vl.refocus_id, sizeof vl.refocus_id, "%s", kIdKeypadStart);
     } else {

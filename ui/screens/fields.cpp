@@ -142,6 +142,7 @@ void close_keypad(bool keep) {
         std::snprintf(vl.fields[f], kFieldBytes, "%s", vl.keypad_backup);
     }
     vl.keypad_field = -1;
+    SDL_StopTextInput();
     std::snprintf(vl.refocus_id, sizeof vl.refocus_id, "%s", f == VL_FIELD_HOST ? kIdHostField : kIdPortField);
 }
 

@@ -1,9 +1,12 @@
-// UTF-8 paths and atomic file replacement for the settings file.
+// Reading the settings file, and the pieces the platforms' replace_file share.
 #include "file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <string>
 
 #ifdef _WIN32
 #include <io.h>
@@ -15,7 +18,62 @@
 namespace {
 
 #ifdef _WIN32
-// UTF-8 to UTF-16 for the wide Windows file calls; empty on invalid input.
+long system_read(int fd, void *buffer, size_t size) {
+    return _read(fd, buffer, static_cast<unsigned>(size > 1u << 30 ? 1u << 30 : size));
+}
+#else
+long system_read(int fd, void *buffer, size_t size) { return static_cast<long>(::read(fd, buffer, size)); }
+
+int system_flush_folder(const char *folder) {
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    // Some file systems cannot flush a folder at all (EINVAL): nothing more can be done there.
+    const int result = fsync(fd) == 0 || errno == EINVAL ? 0 : -1;
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return result;
+}
+#endif
+
+// The file opened for reading without waiting: a pipe without a writer opens at once
+// (and is then refused as not a regular file).
+int open_for_reading(const char *path) {
+#ifdef _WIN32
+    const std::wstring wide = widen(path);
+    if (wide.empty()) {
+        errno = EILSEQ;
+        return -1;
+    }
+    return _wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
+#else
+    return open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+#endif
+}
+
+bool is_regular_file(int fd) {
+#ifdef _WIN32
+    struct _stat64 info;
+    return _fstat64(fd, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    struct stat info;
+    return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+#endif
+}
+
+void close_file(int fd) {
+#ifdef _WIN32
+    _close(fd);
+#else
+    close(fd);
+#endif
+}
+
+} // namespace
+
+#ifdef _WIN32
+file_system_calls file_system = {system_read};
+
 std::wstring widen(const char *text) {
     const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
     if (units <= 0) return std::wstring();
@@ -25,10 +83,7 @@ std::wstring widen(const char *text) {
     return wide;
 }
 
-bool flush_to_disk(std::FILE *file) { return _commit(_fileno(file)) == 0; }
-
-// The system's text for a Windows error code, on one line.
-std::string windows_reason(DWORD code) {
+std::string windows_reason(unsigned long code) {
     char text[256] = "";
     const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
                                    0, text, sizeof text, nullptr);
@@ -37,90 +92,50 @@ std::string windows_reason(DWORD code) {
         reason.pop_back();
     return reason.empty() ? "Windows error " + std::to_string(code) : reason;
 }
-
-// False with the system's reason when `from` cannot replace `to`.
-bool move_over(const char *from, const char *to, std::string *reason) {
-    const std::wstring wide_from = widen(from), wide_to = widen(to);
-    if (wide_from.empty() || wide_to.empty()) {
-        *reason = std::strerror(EILSEQ);
-        return false;
-    }
-    if (MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-    *reason = windows_reason(GetLastError());
-    return false;
-}
-
-void remove_file(const char *path) {
-    const std::wstring wide = widen(path);
-    if (!wide.empty()) _wremove(wide.c_str());
-}
 #else
-bool flush_to_disk(std::FILE *file) { return fsync(fileno(file)) == 0; }
-
-bool move_over(const char *from, const char *to, std::string *reason) {
-    if (std::rename(from, to) == 0) return true;
-    *reason = std::strerror(errno);
-    return false;
-}
-void remove_file(const char *path) { std::remove(path); }
+file_system_calls file_system = {system_read, system_flush_folder};
 #endif
-
-} // namespace
-
-std::FILE *open_utf8(const char *path, const char *mode) {
-    if (!path || !mode) return nullptr;
-#ifdef _WIN32
-    const std::wstring wide_path = widen(path), wide_mode = widen(mode);
-    if (wide_path.empty() || wide_mode.empty()) {
-        errno = EILSEQ;
-        return nullptr;
-    }
-    return _wfopen(wide_path.c_str(), wide_mode.c_str());
-#else
-    return std::fopen(path, mode);
-#endif
-}
-
-namespace {
 
 void note_failure(file_failure *failure, const char *step, const std::string &subject, const std::string &reason) {
-    if (failure) std::snprintf(failure->text, sizeof failure->text, "%s %s: %s", step, subject.c_str(), reason.c_str());
+    if (!failure) return;
+    std::snprintf(failure->text, sizeof failure->text, "%s %s: %s", step, subject.c_str(), reason.c_str());
+    failure->read_only = false;
 }
 
-} // namespace
-
-bool replace_file(const char *path, const char *bytes, size_t size, file_failure *failure) {
-    if (!path || path[0] == '\0') {
-        note_failure(failure, "open", "\"\"", "the path is empty");
-        return false;
+read_outcome read_settings_file(const char *path, std::string *bytes, file_failure *failure) {
+    bytes->clear();
+    if (!path || path[0] == '\0') return read_outcome::kMissing;
+    const int fd = open_for_reading(path);
+    if (fd < 0) {
+        // No file there: a missing name, or a "folder" on the way that is a file.
+        if (errno == ENOENT || errno == ENOTDIR) return read_outcome::kMissing;
+        note_failure(failure, "open", path, std::strerror(errno));
+        return read_outcome::kNotRead;
     }
-    // Same folder as the target, so the final move never crosses file systems.
-    const std::string temporary = std::string(path) + ".tmp";
-
-    std::FILE *file = open_utf8(temporary.c_str(), "wb");
-    if (!file) {
-        note_failure(failure, "create", temporary, std::strerror(errno));
-        return false;
-    }
-    // The first step that fails names the failure, with errno as that step left it.
-    const char *failed = nullptr;
+    const char *refusal = nullptr;
     int error = 0;
-    if (std::fwrite(bytes, 1, size, file) != size || std::fflush(file) != 0)
-        failed = "write";
-    else if (!flush_to_disk(file))
-        failed = "flush to disk";
-    if (failed) error = errno;
-    if (std::fclose(file) != 0 && !failed) {
-        failed = "close";
-        error = errno;
-    }
-    std::string reason;
-    if (!failed) {
-        if (move_over(temporary.c_str(), path, &reason)) return true;
-        note_failure(failure, "rename", temporary + " to " + path, reason);
+    if (!is_regular_file(fd)) {
+        refusal = "it is not a regular file";
     } else {
-        note_failure(failure, failed, temporary, std::strerror(error));
+        // One byte more than the largest file tells a file that is too large.
+        char chunk[4096];
+        while (bytes->size() <= kLargestSettingsFile) {
+            const long n = file_system.read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = errno;
+                break;
+            }
+            if (n == 0) break;
+            bytes->append(chunk, static_cast<size_t>(n));
+        }
+        if (bytes->size() > kLargestSettingsFile) refusal = "it is larger than 1 MiB";
     }
-    remove_file(temporary.c_str());
-    return false;
+    close_file(fd);
+    if (refusal || error) {
+        note_failure(failure, "read", path, refusal ? refusal : std::strerror(error));
+        bytes->clear();
+        return read_outcome::kNotRead;
+    }
+    return read_outcome::kRead;
 }

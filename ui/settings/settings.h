@@ -68,7 +68,15 @@ void reset_buttons(vl_settings *s);
 bool is_ini_safe(const char *text);            // 1..31 bytes of 0x20..0x7E without #;=[]
 
 // settings_file.cpp
-int32_t load_settings(const char *path, vl_settings *s);        // 0 read, 1 file not opened
+// What load_settings found. Every outcome leaves the record normalised; all but kLoadRead
+// leave the defaults.
+enum vl_load_result : int32_t {
+    kLoadRead = 0,
+    kLoadMissing = 1,  // no such file: the first save creates it
+    kLoadNotRead = 2,  // the file exists but could not be read (the reason in `failure`):
+                       // it holds settings that must not be written over
+};
+int32_t load_settings(const char *path, vl_settings *s, file_failure *failure = nullptr);
 // 0 written; -1 failed, with the reason in `failure` when it is not null.
 int32_t save_settings(const char *path, const vl_settings *s, file_failure *failure = nullptr);
 int32_t binding_slot_of(const char *key);                       // -1 when not a binding key

@@ -5,13 +5,13 @@
 #include "settings.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "file_format.h"
 #include "file_io.h"
+#include "text_encoding.h"
 #include "text_rules.h"
 
 namespace {
@@ -239,14 +239,13 @@ void read_piece(const char *piece, vl_settings *s, ReadState *state) {
     if (const char *equals = std::strchr(piece, '=')) read_key_line(piece, equals, s, state);
 }
 
-// The next piece of a line: up to and including LF, or kPieceBytes bytes, whichever
-// comes first. False at the end of the file.
-bool next_piece(std::FILE *file, char (&piece)[kPieceBytes + 1]) {
+// The next piece of a line from `text` at `*at`: up to and including LF, or kPieceBytes
+// bytes, whichever comes first. False at the end of the text.
+bool next_piece(const std::string &text, size_t *at, char (&piece)[kPieceBytes + 1]) {
     size_t length = 0;
-    while (length < kPieceBytes) {
-        const int c = std::fgetc(file);
-        if (c == EOF) break;
-        piece[length++] = static_cast<char>(c);
+    while (length < kPieceBytes && *at < text.size()) {
+        const char c = text[(*at)++];
+        piece[length++] = c;
         if (c == '\n') break;
     }
     piece[length] = '\0';
@@ -262,21 +261,19 @@ int32_t binding_slot_of(const char *key) {
     return -1;
 }
 
-int32_t load_settings(const char *path, vl_settings *s) {
+int32_t load_settings(const char *path, vl_settings *s, file_failure *failure) {
     default_settings(s);
-    std::FILE *file = open_utf8(path, "rb");
-    if (!file) return 1;
+    std::string bytes;
+    const read_outcome outcome = read_settings_file(path, &bytes, failure);
+    if (outcome == read_outcome::kMissing) return kLoadMissing;
+    if (outcome == read_outcome::kNotRead) return kLoadNotRead;
 
-    unsigned char bom[3];
-    if (std::fread(bom, 1, 3, file) != 3 || bom[0] != 0xEF || bom[1] != 0xBB || bom[2] != 0xBF)
-        std::rewind(file);
-
+    const std::string text = settings_text_as_utf8(bytes);
     ReadState state;
     char piece[kPieceBytes + 1];
-    while (next_piece(file, piece)) read_piece(piece, s, &state);
-    std::fclose(file);
+    for (size_t at = 0; next_piece(text, &at, piece);) read_piece(piece, s, &state);
 
     if (state.integer_scale_seen && !state.scaling_seen) s->scaling = state.integer_scale == 1 ? 0 : 1;
     normalise_settings(s);
-    return 0;
+    return kLoadRead;
 }
