@@ -49,11 +49,12 @@ class HeaderAgreementTest(unittest.TestCase):
 
     def test_settings_failures_are_told_by_the_headers_texts(self):
         texts = header.strings("VL_ERROR_")
-        self.assertEqual(set(texts), {"SETTINGS_NOT_WRITTEN", "SETTINGS_NOT_READ", "SETTINGS_READ_ONLY"})
+        settings = {"SETTINGS_NOT_WRITTEN", "SETTINGS_NOT_READ", "SETTINGS_READ_ONLY"}
+        self.assertEqual(set(texts), settings | {"NARRATION_UNAVAILABLE"})
         for name, text in texts.items():
             with self.subTest(name):
                 self.assertEqual(getattr(capi, "VL_ERROR_" + name), text)
-                self.assertTrue(capi.vl_settings_not_saved(text + "/a/vorla.ini"))
+                self.assertEqual(capi.vl_settings_not_saved(text + "/a/vorla.ini"), name in settings)
         for other in ("", None, "vorla_ui: SDL_CreateWindow failed: x", "vorla_ui: settings file not"):
             self.assertFalse(capi.vl_settings_not_saved(other), other)
 
