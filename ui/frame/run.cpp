@@ -17,6 +17,7 @@ namespace {
 constexpr uint32_t kNoteMillis = 3000;
 constexpr const char *kNotePathTooLong = "That file's path is too long - move the file to a shorter path";
 constexpr uint32_t kEventWaitMillis = 16;
+constexpr int kMinWindowWidth = 480, kMinWindowHeight = 300;
 
 // The SDL objects and the result of a run, before start-up makes them.
 void reset_run_objects() {
@@ -50,7 +51,7 @@ void set_window_icon(SDL_Window *window) {
 
 // Start-up after the settings are read; false when the window cannot be shown.
 bool start_window() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (start_video_named() != 0) {
         report_failure("vorla_ui: SDL_InitSubSystem failed: %s", SDL_GetError());
         return false;
     }
@@ -63,7 +64,6 @@ bool start_window() {
         fail_start();
         return false;
     }
-    SDL_SetWindowMinimumSize(vl.window, 480, 300);
     set_window_icon(vl.window);
 
     vl.renderer = SDL_CreateRenderer(vl.window, -1, SDL_RENDERER_ACCELERATED);
@@ -75,6 +75,9 @@ bool start_window() {
         fail_start();
         return false;
     }
+    // After the renderer: the OpenGL one may recreate the window, and the new window would
+    // not tell the window manager the minimum.
+    SDL_SetWindowMinimumSize(vl.window, kMinWindowWidth, kMinWindowHeight);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     vl.target = create_render_target(vl.renderer);
     if (!vl.target) {
@@ -89,7 +92,7 @@ bool start_window() {
     build_font_atlases(vl.renderer);
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     if (vl.gc_ok && !vl.controller) open_first_controller();
-    apply_window_mode(true);
+    show_placed_window();
     return true;
 }
 
@@ -130,6 +133,7 @@ void run_loop() {
             while (vl.running && SDL_PollEvent(&event)) handle_event(event);
         }
         if (!vl.running) break;
+        follow_window_frame();
         if (vl.status_poll && SDL_GetTicks() >= vl.next_poll) {
             poll_host();
             vl.next_poll = SDL_GetTicks() + static_cast<uint32_t>(vl.poll_interval_ms);
