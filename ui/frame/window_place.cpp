@@ -134,6 +134,17 @@ void make_placement(const WindowPlan &plan, const vl_borders &counted) {
     note_placement(plan, counted);
 }
 
+// True when the window is no longer at the size and place the last placement set (nor,
+// before the frame is known, at the position it asked for): someone else moved it.
+bool moved_since_placed(SDL_Window *window) {
+    const vl_window_watch &w = vl.watch;
+    SDL_Point now{}, size{};
+    SDL_GetWindowPosition(window, &now.x, &now.y);
+    SDL_GetWindowSize(window, &size.x, &size.y);
+    const SDL_Point request = request_for(w.asked, w.borders, window_borders(window));
+    return !same(size, w.size) || (!same(now, w.asked) && !same(now, request));
+}
+
 // The place the run aims at now: the player's own once they moved the window.
 WindowPlan replan(SDL_Window *window, const vl_borders &b) {
     const vl_window_watch &w = vl.watch;
@@ -213,6 +224,7 @@ void fit_window_to_display(bool keep_position) {
     SDL_Window *window = vl.window;
     const vl_borders b = counted_frame(window);
     if (keep_position) {
+        vl.watch.moved_by_player = vl.watch.moved_by_player || moved_since_placed(window);
         make_placement(replan(window, b), b);
     } else {
         make_placement(plan_window(kAimCentred, SDL_Point{}, window_display(window), b), b);
@@ -231,10 +243,7 @@ void follow_window_frame() {
             make_placement(replan(window, reported), reported);
             w.moved_by_player = by_player;
         } else {
-            SDL_Point now{}, size{};
-            SDL_GetWindowPosition(window, &now.x, &now.y);
-            SDL_GetWindowSize(window, &size.x, &size.y);
-            if (!same(now, w.asked) || !same(size, w.size)) w.moved_by_player = true;
+            w.moved_by_player = w.moved_by_player || moved_since_placed(window);
         }
     }
     // Before the manager has reported the frame, SDL's position may still be the one asked
