@@ -50,9 +50,6 @@ void window_size_for_scale(int32_t scale, int32_t *w, int32_t *h);
 // unless the host chose one
 int start_video_named();
 
-// device_notification.cpp: keeps the DLL of SDL's device notifications loaded (Windows)
-void hold_device_notification_module();
-
 // render_reset.cpp
 SDL_Texture *create_render_target(SDL_Renderer *renderer);
 void handle_render_reset(uint32_t event_type);  // SDL_RENDER_TARGETS_RESET or SDL_RENDER_DEVICE_RESET

@@ -56,7 +56,6 @@ bool start_window() {
         return false;
     }
     begin_held_keys();
-    hold_device_notification_module();
     vl.gc_ok = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
     vl.window = create_placed_window(kWindowTitle, SDL_WINDOW_RESIZABLE);
