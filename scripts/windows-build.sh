@@ -32,9 +32,17 @@ deps=$build/deps
 jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
-# Debian 13's libsdl2, the maintained SDL2 line; the tests check that the DLL runs this version.
-sdl_suite=trixie
-sdl_version=2.32.4
+# The Debian suite whose libsdl2 source is built, and its SDL version, which the tests check
+# the DLL runs with. VORLA_WINDOWS_SDL_SUITE=trixie builds Debian 13's 2.32.4, the
+# maintained SDL2 line; under this Wine its game-controller start and stop crash in
+# cfgmgr32 now and then and leave test programs hanging, so Debian 12's 2.26.5 stays the
+# default until that is solved.
+sdl_suite=${VORLA_WINDOWS_SDL_SUITE:-bookworm}
+case $sdl_suite in
+  bookworm) sdl_version=2.26.5 ;;
+  trixie) sdl_version=2.32.4 ;;
+  *) echo "windows: VORLA_WINDOWS_SDL_SUITE is bookworm or trixie, not $sdl_suite" >&2; exit 2 ;;
+esac
 
 source "$root/scripts/apt.sh"
 
@@ -51,7 +59,7 @@ if [ -n "$embed" ]; then
 fi
 
 # SDL2 for Windows from Debian's own source package, built once. The source comes from
-# Debian 13 (trixie) through a private apt configuration used by apt-get source alone: its own
+# that suite through a private apt configuration used by apt-get source alone: its own
 # source list (deb-src for that suite only, on the mirror the machine already uses), lists
 # and cache folders under deps/, the machine's Debian archive keyring to check the release
 # signature and the source's checksums, and nothing of the machine's own lists, so which
