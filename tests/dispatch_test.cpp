@@ -188,6 +188,51 @@ TEST_F(Dispatch, KeyCaptureRejectsUnusableAndReservedKeysUntilABindingOrEscape) 
     EXPECT_EQ(vt::ini_value(ini(), "b"), "Q");
 }
 
+// F11 acts as the full-screen switch does, on every page and while typing; a key capture
+// refuses it (KeyCaptureRejects... above) and full screen stays as it was.
+TEST_F(Dispatch, F11SwitchesFullScreenAnyTimeExceptInAKeyCapture) {
+    struct Row {
+        const char *name;
+        uint32_t page;
+        const char *prepare;  // widget activated first, or null
+        bool toggles;
+    } rows[] = {
+        {"main page", kMain, nullptr, true},
+        {"settings page", kSettings, nullptr, true},
+        {"typing the name", kOnline, "online_name", true},
+        {"capturing a key", kKeyboard, "btn_a", false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        forget_save();
+        int32_t before = -1, after_one = -1, after_two = -1;
+        std::string saved_one;
+        const vt::StepRun run = run_on(r.page, {
+            [&] {
+                if (r.prepare) click_on(r.prepare);
+            },
+            [&] {
+                vl_test_video(nullptr, nullptr, &before);
+                vt::push_key(SDLK_F11);
+            },
+            [&] {
+                vl_test_video(nullptr, nullptr, &after_one);
+                saved_one = vt::ini_value(ini(), "fullscreen");
+                vt::push_key(SDLK_F11);
+            },
+            [&] { vl_test_video(nullptr, nullptr, &after_two); },
+        });
+        EXPECT_TRUE(run.timed_out);
+        EXPECT_EQ(before, 0);
+        EXPECT_EQ(after_one, r.toggles ? 1 : 0);
+        EXPECT_EQ(after_two, 0);
+        if (r.toggles) {
+            EXPECT_EQ(saved_one, "1");
+            EXPECT_EQ(vt::ini_value(ini(), "fullscreen"), "0");
+        }
+    }
+}
+
 TEST_F(Dispatch, LeftPressCancelsACaptureAndEndsEditing) {
     EXPECT_TRUE(run_on(kKeyboard, {
         [] { click_on("btn_a"); },

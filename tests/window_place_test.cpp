@@ -8,6 +8,7 @@
 // other display they check the rules' properties.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -314,6 +315,278 @@ TEST(KeepPlace, SecondRunReopensAtTheFirstRunsPlaceAndFocusOnlyWhenKeptAndFittin
         }
     }
 }
+
+// ---- a framed desktop: a window manager and two panels ------------------------------------
+#if defined(SDL_VIDEO_DRIVER_X11)
+//
+// Run by tests/support/on_framed_desktop.sh (the x11_framed_desktop entry of
+// tests/CMakeLists.txt): openbox on a 1920 x 1080 screen whose panels leave the work area
+// 0,32 1920 x 992. The manager frames the window only after it shows, so each check first
+// waits, polling at every loop pass up to kDesktopDeadlineMs, until SDL reports the frame,
+// and then until what it checks holds; a check that never holds fails at the deadline.
+
+constexpr uint32_t kDesktopDeadlineMs = 10000;
+const SDL_Rect kWorkArea{0, 32, 1920, 992};
+
+bool on_framed_desktop() {
+    const char *flag = std::getenv("VORLA_FRAMED_DESKTOP");
+    return flag && std::string(flag) == "1";
+}
+
+#define SKIP_UNLESS_FRAMED_DESKTOP()                                                              \
+    if (!on_framed_desktop()) GTEST_SKIP() << "needs tests/support/on_framed_desktop.sh (display stage)"
+
+bool framed(const Seen &s) { return s.borders.top > 0; }
+
+// One run on `page`: at every status poll once the frame is reported, `step` sees the
+// window (and at every poll after, full screen included); the run ends when it returns true, or at the deadline. Returns what it saw last
+// and whether `step` finished.
+struct DesktopRun {
+    bool finished = false;
+    Seen last;
+};
+
+DesktopRun run_on_desktop(const std::string &ini, const std::function<bool(const Seen &)> &step,
+                          uint32_t page = VL_PAGE_MAIN) {
+    DesktopRun result;
+    vl_set_start_page(page);
+    vt::Host host;
+    host.max_calls = 1000000;  // the deadline below ends the run
+    uint32_t deadline = 0;
+    bool frame_seen = false;
+    host.status = [&](vl_status &st, int call) {
+        st = vt::ready_status();
+        if (call == 1) deadline = SDL_GetTicks() + kDesktopDeadlineMs;
+        if (call < 2 || result.finished) return;
+        if (SDL_GetTicks() > deadline) {
+            vt::push_quit();
+            return;
+        }
+        result.last = look();
+        frame_seen = frame_seen || framed(result.last);
+        if (frame_seen && step(result.last)) {
+            result.finished = true;
+            vt::push_quit();
+        }
+    };
+    vt::run_host(ini, host);
+    vl_set_start_page(0);
+    return result;
+}
+
+bool inside(const Seen &s) {
+    const Margins m = margins(s);
+    return m.left >= 0 && m.top >= 0 && m.right >= 0 && m.bottom >= 0;
+}
+
+bool centred_within(const Seen &s, int32_t slack) {
+    const Margins m = margins(s);
+    return inside(s) && std::abs(m.left - m.right) <= slack && std::abs(m.top - m.bottom) <= slack;
+}
+
+bool largest_fitting(const Seen &s, int32_t scale) {
+    if (!fits(s.size, s)) return false;
+    for (int32_t k = scale; k >= 1; --k)
+        if (fits(scale_size(k), s)) return scale_size(k) == s.size;
+    return false;
+}
+
+std::string xprop(const char *property) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(vl.window, &info) || info.subsystem != SDL_SYSWM_X11) return "";
+    const std::string command =
+        "xprop -id " + std::to_string(static_cast<unsigned long>(info.info.x11.window)) + " " + property;
+    std::string out;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+// A new window of the process has no frame to guess but the manager's; one after a run
+// guesses the last run's frame. Either way the frame the manager reports decides.
+struct GuessRow {
+    const char *name;
+    bool guess_known;
+    vl_borders guess;
+};
+const GuessRow kGuessRows[] = {
+    {"no frame guessed: placed again once the frame is known", false, {}},
+    {"a wrong frame guessed: placed again with the real one", true, {60, 9, 9, 9}},
+};
+
+void guess_frame(const GuessRow &row) {
+    vl.last_place = vl_window_place{};
+    vl.last_place.known = row.guess_known;
+    vl.last_place.borders = row.guess;
+}
+
+TEST(FramedDesktop, ScaleSixFitsItsFrameBetweenThePanels) {
+    SKIP_UNLESS_FRAMED_DESKTOP();
+    for (const GuessRow &row : kGuessRows) {
+        SCOPED_TRACE(row.name);
+        vt::TempDir dir;
+        const std::string ini = dir.file("vorla.ini");
+        vt::write_file(ini, ini_with_scale(6));
+        guess_frame(row);
+        const DesktopRun run =
+            run_on_desktop(ini, [](const Seen &s) { return inside(s) && largest_fitting(s, 6); });
+        const Seen &s = run.last;
+        EXPECT_TRUE(run.finished) << "size " << s.size << " at " << s.position << ", frame top " << s.borders.top
+                                  << " bottom " << s.borders.bottom;
+        EXPECT_EQ(s.usable.y, kWorkArea.y);
+        EXPECT_EQ(s.usable.h, kWorkArea.h);
+        expect_inside(s);
+        expect_largest_fitting_scale(s, 6);
+    }
+}
+
+TEST(FramedDesktop, ACentredWindowHasItsFrameCentredInTheWorkArea) {
+    SKIP_UNLESS_FRAMED_DESKTOP();
+    for (const GuessRow &row : kGuessRows) {
+        SCOPED_TRACE(row.name);
+        vt::TempDir dir;
+        const std::string ini = dir.file("vorla.ini");
+        vt::write_file(ini, ini_with_scale(3));
+        guess_frame(row);
+        const DesktopRun run = run_on_desktop(ini, [](const Seen &s) { return centred_within(s, 2); });
+        const Margins m = margins(run.last);
+        EXPECT_TRUE(run.finished) << "frame margins left " << m.left << " top " << m.top << " right " << m.right
+                                  << " bottom " << m.bottom;
+        EXPECT_EQ(run.last.size, scale_size(3));
+    }
+}
+
+TEST(FramedDesktop, KeepPlaceBringsTheClientAreaBackOverFiveRuns) {
+    SKIP_UNLESS_FRAMED_DESKTOP();
+    vt::TempDir dir;
+    const std::string ini = dir.file("vorla.ini");
+    vt::write_file(ini, ini_with_scale(3));
+    vl.last_place = vl_window_place{};
+    vl_set_keep_place(1);
+    // Run 1: moved by the player to a place near the work area's top-left corner.
+    SDL_Point moved_to{};
+    bool moved = false;
+    const DesktopRun first = run_on_desktop(ini, [&](const Seen &s) {
+        if (!moved) {
+            moved_to = {s.usable.x + s.borders.left + 40, s.usable.y + s.borders.top + 30};
+            SDL_SetWindowPosition(vl.window, moved_to.x, moved_to.y);
+            moved = true;
+        }
+        return s.position == moved_to;
+    });
+    ASSERT_TRUE(first.finished) << "the window manager did not move the window to " << moved_to;
+    for (int run = 2; run <= 5; ++run) {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        const DesktopRun next = run_on_desktop(ini, [&](const Seen &s) { return s.position == moved_to; });
+        EXPECT_EQ(next.last.position, moved_to);
+        expect_inside(next.last);
+    }
+    vl_set_keep_place(0);
+}
+
+TEST(FramedDesktop, AMaximisedWindowComesBackMaximisedWithItsNormalPlaceBeneath) {
+    SKIP_UNLESS_FRAMED_DESKTOP();
+    vt::TempDir dir;
+    const std::string ini = dir.file("vorla.ini");
+    vt::write_file(ini, ini_with_scale(3));
+    vl.last_place = vl_window_place{};
+    vl_set_keep_place(1);
+    SDL_Point normal{};
+    bool asked = false;
+    const DesktopRun first = run_on_desktop(ini, [&](const Seen &s) {
+        if (!asked) {
+            normal = s.position;
+            SDL_MaximizeWindow(vl.window);
+            asked = true;
+        }
+        return (SDL_GetWindowFlags(vl.window) & SDL_WINDOW_MAXIMIZED) != 0;
+    });
+    ASSERT_TRUE(first.finished) << "the window manager did not maximise the window";
+
+    bool restored = false;
+    const DesktopRun second = run_on_desktop(ini, [&](const Seen &s) {
+        const bool maximised = (SDL_GetWindowFlags(vl.window) & SDL_WINDOW_MAXIMIZED) != 0;
+        if (!restored) {
+            if (!maximised) return false;
+            EXPECT_NE(xprop("_NET_WM_STATE").find("_NET_WM_STATE_MAXIMIZED_VERT"), std::string::npos);
+            SDL_RestoreWindow(vl.window);
+            restored = true;
+            return false;
+        }
+        return !maximised && s.position == normal && s.size == scale_size(3);
+    });
+    vl_set_keep_place(0);
+    EXPECT_TRUE(restored) << "the second run's window was not maximised";
+    EXPECT_TRUE(second.finished) << "restored to " << second.last.size << " at " << second.last.position
+                                 << ", not " << scale_size(3) << " at " << normal;
+}
+
+TEST(FramedDesktop, TheWindowManagerKnowsTheMinimumSizeAndTheLaunchersName) {
+    SKIP_UNLESS_FRAMED_DESKTOP();
+    struct Row {
+        const char *name;
+        const char *host_class;  // SDL_VIDEO_X11_WMCLASS as the host set it, or null
+        const char *wm_class;
+    } rows[] = {
+        {"the launcher's own class", nullptr, "WM_CLASS(STRING) = \"VorlaRecomp\", \"VorlaRecomp\""},
+        {"a class the host chose", "HostsOwn", "WM_CLASS(STRING) = \"HostsOwn\", \"HostsOwn\""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.host_class) setenv("SDL_VIDEO_X11_WMCLASS", row.host_class, 1);
+        vt::TempDir dir;
+        std::string hints, wm_class;
+        const char *during = "unread";
+        run_on_desktop(dir.file("vorla.ini"), [&](const Seen &) {
+            hints = xprop("WM_NORMAL_HINTS");
+            wm_class = xprop("WM_CLASS");
+            during = std::getenv("SDL_VIDEO_X11_WMCLASS");
+            return true;
+        });
+        EXPECT_NE(hints.find("program specified minimum size: 480 by 300"), std::string::npos) << hints;
+        EXPECT_NE(wm_class.find(row.wm_class), std::string::npos) << wm_class;
+        if (row.host_class) {
+            EXPECT_STREQ(during, row.host_class) << "the host's environment changed";
+            unsetenv("SDL_VIDEO_X11_WMCLASS");
+        } else {
+            EXPECT_EQ(during, nullptr) << "the environment kept the launcher's class";
+        }
+    }
+}
+
+// F11 from the X server's own keyboard (xdotool's XTEST), to the window the manager focused.
+TEST(FramedDesktop, F11SwitchesFullScreenOnAndOff) {
+    SKIP_UNLESS_FRAMED_DESKTOP();
+    vt::TempDir dir;
+    const std::string ini = dir.file("vorla.ini");
+    vt::write_file(ini, ini_with_scale(3));
+    int presses = 0;
+    std::string saved_on, saved_off;
+    const DesktopRun run = run_on_desktop(ini, [&](const Seen &) {
+        const uint32_t flags = SDL_GetWindowFlags(vl.window);
+        const bool full = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+        if (presses == 0 && (flags & SDL_WINDOW_INPUT_FOCUS)) {
+            EXPECT_EQ(std::system("xdotool key F11"), 0);
+            presses = 1;
+        } else if (presses == 1 && full && vl.settings.fullscreen) {
+            saved_on = vt::ini_value(ini, "fullscreen");
+            EXPECT_EQ(std::system("xdotool key F11"), 0);
+            presses = 2;
+        } else if (presses == 2 && !full && !vl.settings.fullscreen) {
+            saved_off = vt::ini_value(ini, "fullscreen");
+            return true;
+        }
+        return false;
+    });
+    EXPECT_TRUE(run.finished) << "after " << presses << " presses of F11";
+    EXPECT_EQ(saved_on, "1");
+    EXPECT_EQ(saved_off, "0");
+}
+#endif  // SDL_VIDEO_DRIVER_X11
 
 // ---- keys held from before the window --------------------------------------------------
 

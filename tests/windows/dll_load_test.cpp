@@ -86,6 +86,14 @@ TEST(DllLoad, LoadsBesideItsSdlAndRunsFromAUtf8Folder) {
     EXPECT_EQ(wt::to_utf8(std::wstring(sdl_path, n)), wt::to_utf8(folder + L"\\SDL2.dll"));
     push_event = reinterpret_cast<PushEvent>(reinterpret_cast<void *>(GetProcAddress(sdl, "SDL_PushEvent")));
     ASSERT_NE(push_event, nullptr);
+    // And it is the SDL the Windows build compiled for players.
+    using GetVersion = void (*)(SDL_version *);
+    auto get_version = reinterpret_cast<GetVersion>(reinterpret_cast<void *>(GetProcAddress(sdl, "SDL_GetVersion")));
+    ASSERT_NE(get_version, nullptr);
+    SDL_version running{};
+    get_version(&running);
+    EXPECT_EQ(std::to_string(running.major) + "." + std::to_string(running.minor) + "." + std::to_string(running.patch),
+              VORLA_EXPECT_SDL_VERSION);
 
     auto find = [lib](const char *name) { return reinterpret_cast<void *>(GetProcAddress(lib, name)); };
     auto run = reinterpret_cast<int32_t (*)(const char *, vl_status_cb)>(find("vl_run"));

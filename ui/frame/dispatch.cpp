@@ -111,7 +111,12 @@ void cancel_capture() {
 
 void dispatch_key(const SDL_KeyboardEvent &key) {
     if (key.repeat && !repeats(key.keysym.sym)) return;
-    if (vl.editing_field >= 0) {
+    // F11 switches full screen any time, as the settings page says; a key capture refuses
+    // it as a reserved key instead.
+    if (key.keysym.sym == SDLK_F11 && vl.capture < 0) {
+        toggle_fullscreen();
+        build_page();
+    } else if (vl.editing_field >= 0) {
         edit_key(key.keysym);
     } else if (vl.capture >= 0) {
         capture_key(key.keysym.sym);

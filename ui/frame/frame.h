@@ -67,6 +67,10 @@ void map_mouse(int32_t mx, int32_t my, int32_t *lx, int32_t *ly);
 void apply_window_mode(bool keep_position);
 void window_size_for_scale(int32_t scale, int32_t *w, int32_t *h);
 
+// window_class.cpp: SDL_InitSubSystem of video, with the launcher's X window class
+// unless the host chose one
+int start_video_named();
+
 // render_reset.cpp
 SDL_Texture *create_render_target(SDL_Renderer *renderer);
 void handle_render_reset(uint32_t event_type);  // SDL_RENDER_TARGETS_RESET or SDL_RENDER_DEVICE_RESET

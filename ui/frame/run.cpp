@@ -18,6 +18,7 @@ namespace {
 constexpr uint32_t kNoteMillis = 3000;
 constexpr const char *kNotePathTooLong = "That file's path is too long - move the file to a shorter path";
 constexpr uint32_t kEventWaitMillis = 16;
+constexpr int kMinWindowWidth = 480, kMinWindowHeight = 300;
 
 // What vl_dropped_path returns: the dropped path of this thread's last run, copied before
 // the run lets the next one in, which clears vl.dropped_path.
@@ -59,7 +60,7 @@ void set_window_icon(SDL_Window *window) {
 
 // Start-up after the settings are read; false when the window cannot be shown.
 bool start_window() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (start_video_named() != 0) {
         report_failure("vorla_ui: SDL_InitSubSystem failed: %s", SDL_GetError());
         return false;
     }
@@ -72,7 +73,6 @@ bool start_window() {
         fail_start();
         return false;
     }
-    SDL_SetWindowMinimumSize(vl.window, 480, 300);
     set_window_icon(vl.window);
 
     vl.renderer = SDL_CreateRenderer(vl.window, -1, SDL_RENDERER_ACCELERATED);
@@ -84,6 +84,9 @@ bool start_window() {
         fail_start();
         return false;
     }
+    // After the renderer: the OpenGL one may recreate the window, and the new window would
+    // not tell the window manager the minimum.
+    SDL_SetWindowMinimumSize(vl.window, kMinWindowWidth, kMinWindowHeight);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     vl.target = create_render_target(vl.renderer);
     if (!vl.target) {
@@ -98,7 +101,7 @@ bool start_window() {
     build_font_atlases(vl.renderer);
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     if (vl.gc_ok && !vl.controller) open_first_controller();
-    apply_window_mode(true);
+    show_placed_window();
     // SDL turns text input on with its video; it belongs to a field being typed into or the
     // keypad, or an input method's composition window follows the player on every page.
     SDL_StopTextInput();
@@ -143,6 +146,7 @@ void run_loop() {
         }
         if (!vl.running) break;
         pad_tick();
+        follow_window_frame();
         if (vl.status_poll && SDL_GetTicks() >= vl.next_poll) {
             poll_host();
             vl.next_poll = SDL_GetTicks() + static_cast<uint32_t>(vl.poll_interval_ms);

@@ -30,6 +30,21 @@ struct vl_window_place {
     char display_name[64];  // that display's name, so that another display at the index is not taken for it
     SDL_Point position;     // of the client area, in desktop coordinates
     vl_borders borders;     // the frame it had, the best guess for the next window
+    bool maximised;         // it closed maximised; `position` and `borders` are its normal (restored) ones
+};
+
+// How this run's window was last placed, kept so that the placement can be made again
+// once the window manager reports the frame, which it does only after the window shows.
+struct vl_window_watch {
+    int32_t aim;                // the placement's aim (window_place.h): centred, at `asked`, or kept inside
+    SDL_Point asked;            // the client position aimed at
+    SDL_Point size;             // the client size it set
+    vl_borders borders;         // the frame it counted
+    bool frame_known;           // the window manager has reported a frame this run
+    bool moved_by_player;       // moved or resized since, under the same frame: the player's own place
+    bool normal_known;          // the fields below hold
+    SDL_Point normal_position;  // the client position when last neither maximised nor full screen
+    vl_borders normal_borders;  // and its frame then
 };
 
 // Keys down before this run's window had them (held_keys.h says why).
@@ -146,6 +161,7 @@ struct vl_state {
     // Continuity across runs
     bool keep_place;              // reopen where the last run closed, focus what it focused; survives runs
     vl_window_place last_place;   // the last run's window as it closed; survives runs
+    vl_window_watch watch;        // this run's placement, redone when the frame becomes known (window_place.cpp)
     char last_focus_id[24];       // widget focused when the last run ended, empty none; survives runs
     vl_held_keys held_keys;       // keys down before this run's window had them (held_keys.cpp)
 

@@ -149,8 +149,9 @@ VL_API void vl_set_online_poll(vl_online_cb online_cb);
 VL_API void vl_set_start_page(uint32_t page);
 
 /* Continuity across runs: not 0 makes each later run reopen its window where the last
- * one closed (same display, same place, when it still fits there) and focus the widget
- * the last run ended on. Off by default. */
+ * one closed (same display, same client-area place, when it still fits there; maximised
+ * again when it closed maximised) and focus the widget the last run ended on. Off by
+ * default. */
 VL_API void vl_set_keep_place(int32_t on);
 
 /* Narration: each later run speaks what the window shows (the page's title, the focused

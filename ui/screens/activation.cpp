@@ -184,8 +184,7 @@ const vl_id_rule kIdRules[] = {
          return vl_after::rebuild;
      }},
     {"fullscreen", nullptr, [](const char *) {
-         toggle(vl.settings.fullscreen);
-         apply_window_mode(false);
+         toggle_fullscreen();
          return vl_after::rebuild;
      }},
     {"scale_integer", nullptr, [](const char *) { set_scaling(kScalingInteger); return vl_after::rebuild; }},
@@ -285,6 +284,11 @@ void activate(int32_t index) {
     const vl_id_rule *rule = id_rule_for(id);
     const vl_after after = rule && rule->act ? rule->act(id + std::strlen(rule->id)) : vl_after::rebuild;
     if (after == vl_after::rebuild) build_page();
+}
+
+void toggle_fullscreen() {
+    toggle(vl.settings.fullscreen);
+    apply_window_mode(false);
 }
 
 void leave_page() {

@@ -51,3 +51,6 @@ bool set_slider_value(int32_t slider_id, int32_t value);
 // activation.cpp
 void activate(int32_t index);
 void leave_page();
+// The full-screen switch's action (also F11's): flips `fullscreen`, writes the settings
+// file and applies the window mode; the caller builds the page again.
+void toggle_fullscreen();
