@@ -91,8 +91,14 @@ TEST(LastError, UnwritableSettingsPathsAreNamedWithTheirReason) {
          dir.file("missing/vorla.ini"), "create a temporary file for "},
         {"a path through a regular file: not a folder", file + "/vorla.ini", file + "/vorla.ini",
          "create a temporary file for "},
+        // Windows allows no line break in a name: opening the file to read it fails already.
         {"a path with a line break: named on one line, the break a space", dir.file("two\nlines/vorla.ini"),
-         dir.file("two lines/vorla.ini"), "create a temporary file for "},
+         dir.file("two lines/vorla.ini"),
+#ifdef _WIN32
+         "not read, left as it is: "},
+#else
+         "create a temporary file for "},
+#endif
         {"a path naming a folder: not read, and so never written over", folder, folder, "not read, left as it is: "},
 #ifndef _WIN32
         {"a folder where the system refuses new files", "/proc/vorla.ini", "/proc/vorla.ini",
